@@ -1,0 +1,99 @@
+// Messages to the person at the keyboard.
+//
+// The core never shows a window itself. Everything it has to tell or ask goes
+// through a User_Interface: the desktop program implements it with dialogs, the
+// command-line tool with lines on standard error, the tests with a recorder
+// that answers from a script. On top of that interface sit the message
+// operations every other module uses: plain messages, messages whose text and
+// caption come from the string table, and the two that join a name with a
+// string-table text.
+//
+// Texts handed to a User_Interface are UTF-8. String-table texts are ASCII;
+// file names are the platform's own (UTF-8 on Linux); a caller that puts
+// glossary content (Windows-1252) into a message converts it first (cp1252.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zz {
+
+// The window a message belongs to; nullptr for none. Front ends map it to
+// their own window type.
+using Owner = const void*;
+
+// Icons and buttons of a message box, with the values of the classic
+// message-box flags. Combine one icon with one button set.
+namespace Mb {
+inline constexpr unsigned Ok = 0;             // one OK button
+inline constexpr unsigned Yes_No = 4;         // Yes and No buttons
+inline constexpr unsigned Icon_Error = 16;    // the error (stop) icon
+inline constexpr unsigned Icon_Warning = 48;  // the warning (exclamation) icon
+inline constexpr unsigned Icon_Mask = 0xF0;
+inline constexpr unsigned Button_Mask = 0x0F;
+}  // namespace Mb
+
+// The button the person pressed, with the classic answer values.
+enum class Answer { Ok = 1, Yes = 6, No = 7 };
+
+// What the core needs from a front end. Every message box is modal: nothing
+// else of the program reacts while it is up.
+class User_Interface {
+ public:
+  virtual ~User_Interface() = default;
+
+  // Shows text under caption with the icon and buttons of flags; returns the
+  // button pressed. A front end that cannot ask answers Ok, or No for Yes_No.
+  virtual Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                             unsigned flags) = 0;
+
+  // The busy state of long operations, and its end. Use Busy_Scope.
+  virtual void Busy_Cursor() = 0;
+  virtual void Arrow_Cursor() = 0;
+};
+
+// Shows the busy cursor for its lifetime and the arrow cursor again on every
+// path out of the scope, exceptions included.
+class Busy_Scope {
+ public:
+  explicit Busy_Scope(User_Interface& ui) : ui_(ui) { ui_.Busy_Cursor(); }
+  ~Busy_Scope() { ui_.Arrow_Cursor(); }
+  Busy_Scope(const Busy_Scope&) = delete;
+  Busy_Scope& operator=(const Busy_Scope&) = delete;
+
+ private:
+  User_Interface& ui_;
+};
+
+// Capacities of the string-table loads, terminator included: a loaded text has
+// at most capacity - 1 characters.
+inline constexpr std::size_t Message_Capacity = 1040;
+inline constexpr std::size_t Caption_Capacity = 260;
+inline constexpr std::size_t Hint_Capacity = 255;
+
+// Shows a message box with the given text and caption; returns the answer.
+Answer Show_Message(User_Interface& ui, Owner owner, std::string_view text,
+                    std::string_view caption, unsigned flags);
+
+// "Error in file: " and the file name, under the string-table caption
+// caption_id, with the warning icon and no owner.
+void Show_File_Error(User_Interface& ui, std::string_view file_name, int caption_id);
+
+// Text and caption both from the string table.
+Answer Show_Id_Message(User_Interface& ui, Owner owner, int text_id, int caption_id,
+                       unsigned flags);
+
+// The name followed by the string-table text text_id. A message that would
+// reach 1,040 characters keeps only the start of the name, followed by "...".
+void Show_Name_Message(User_Interface& ui, Owner owner, std::string_view name, int text_id,
+                       unsigned flags, int caption_id);
+
+// The string-table text text_id followed by the name; cut as Show_Name_Message.
+void Show_Message_Name(User_Interface& ui, Owner owner, int text_id, std::string_view name,
+                       unsigned flags, int caption_id);
+
+// The message text of Show_Name_Message (name_first) or Show_Message_Name:
+// lengths are counted in characters, so a cut never splits a UTF-8 sequence.
+std::string Join_Name_Message(std::string_view name, std::string_view text, bool name_first);
+
+}  // namespace zz
