@@ -1,1 +1,155 @@
-// (being written)
+#include "core/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace zz {
+
+namespace {
+
+std::string Message_For(const std::string& path, int code) {
+  return path + ": " + std::strerror(code);
+}
+
+// Closes a descriptor on every path out of a scope.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+EInOutError::EInOutError(std::string path, int code)
+    : std::runtime_error(Message_For(path, code)), path_(std::move(path)), code_(code) {}
+
+std::string EInOutError::Reason() const { return std::strerror(code_); }
+
+std::string Load_File(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) throw EInOutError(path, errno);
+  struct stat st {};
+  if (::fstat(fd.Get(), &st) != 0) throw EInOutError(path, errno);
+  if (S_ISDIR(st.st_mode)) throw EInOutError(path, EISDIR);
+
+  std::string content;
+  if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError(path, errno);
+    }
+    if (n == 0) break;
+    content.append(chunk, static_cast<std::size_t>(n));
+  }
+  return content;
+}
+
+void Store_File(const std::string& path, std::string_view bytes) {
+  Atomic_File file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+bool File_Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Is_Read_Only(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+void Make_Writable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) throw EInOutError(path, errno);
+  if (::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) throw EInOutError(path, errno);
+}
+
+Atomic_File::Atomic_File(std::string target) : target_(std::move(target)) {
+  // Saving through a symbolic link replaces the file it points to, not the link.
+  struct stat link {};
+  if (::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(target_.c_str(), nullptr)) {
+      target_ = real;
+      std::free(real);
+    }
+  }
+  // The temporary file lives beside the target so that the rename stays on
+  // one file system and is atomic.
+  std::string::size_type slash = target_.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  temp_ = folder + ".zz-save-XXXXXX";
+  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    int code = errno;
+    temp_.clear();
+    throw EInOutError(target_, code);
+  }
+}
+
+Atomic_File::~Atomic_File() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void Atomic_File::Fail(int code) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  throw EInOutError(target_, code);
+}
+
+void Atomic_File::Write(std::string_view bytes) {
+  if (fd_ < 0) Fail(EBADF);
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Atomic_File::Commit() {
+  if (fd_ < 0) Fail(EBADF);
+  // A replaced file keeps its permission bits; a new one gets the usual
+  // bits of a new file (0666 less the umask), not mkstemp's 0600.
+  struct stat st {};
+  mode_t mode;
+  if (::stat(target_.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd_, mode) != 0) Fail(errno);
+  if (::fsync(fd_) != 0) Fail(errno);
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  temp_.clear();
+}
+
+}  // namespace zz

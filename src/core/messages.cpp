@@ -1,1 +1,79 @@
-// (being written)
+#include "core/messages.h"
+
+#include <algorithm>
+
+#include "core/string_table.h"
+
+namespace zz {
+
+namespace {
+
+constexpr int File_Error_Text = 202;  // "Error in file: "
+
+bool Is_Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The number of characters (not bytes) of a UTF-8 text.
+std::size_t Char_Count(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                [](char c) { return !Is_Continuation(c); }));
+}
+
+// The first count characters of a UTF-8 text.
+std::string_view First_Chars(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if (!Is_Continuation(text[i])) {
+      if (count == 0) break;
+      --count;
+    }
+  }
+  return text.substr(0, i);
+}
+
+}  // namespace
+
+Answer Show_Message(User_Interface& ui, Owner owner, std::string_view text,
+                    std::string_view caption, unsigned flags) {
+  return ui.Message_Box(owner, text, caption, flags);
+}
+
+void Show_File_Error(User_Interface& ui, std::string_view file_name, int caption_id) {
+  std::string text = Load_String(File_Error_Text, Message_Capacity);
+  text += file_name;
+  ui.Message_Box(nullptr, text, Load_String(caption_id, Caption_Capacity),
+                 Mb::Icon_Warning | Mb::Ok);
+}
+
+Answer Show_Id_Message(User_Interface& ui, Owner owner, int text_id, int caption_id,
+                       unsigned flags) {
+  return ui.Message_Box(owner, Load_String(text_id, Message_Capacity),
+                        Load_String(caption_id, Caption_Capacity), flags);
+}
+
+std::string Join_Name_Message(std::string_view name, std::string_view text, bool name_first) {
+  std::size_t text_length = Char_Count(text);
+  std::string cut_name;
+  if (Char_Count(name) + text_length < Message_Capacity) {
+    cut_name = name;
+  } else {
+    // Room for the text, the "..." and the terminator of the message buffer.
+    std::size_t keep = Message_Capacity > text_length + 5 ? Message_Capacity - text_length - 5 : 0;
+    cut_name = First_Chars(name, keep);
+    cut_name += "...";
+  }
+  return name_first ? cut_name + std::string(text) : std::string(text) + cut_name;
+}
+
+void Show_Name_Message(User_Interface& ui, Owner owner, std::string_view name, int text_id,
+                       unsigned flags, int caption_id) {
+  ui.Message_Box(owner, Join_Name_Message(name, Load_String(text_id, Message_Capacity), true),
+                 Load_String(caption_id, Caption_Capacity), flags);
+}
+
+void Show_Message_Name(User_Interface& ui, Owner owner, int text_id, std::string_view name,
+                       unsigned flags, int caption_id) {
+  ui.Message_Box(owner, Join_Name_Message(name, Load_String(text_id, Message_Capacity), false),
+                 Load_String(caption_id, Caption_Capacity), flags);
+}
+
+}  // namespace zz

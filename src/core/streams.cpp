@@ -1,1 +1,200 @@
-// (being written)
+#include "core/streams.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
+#include "core/file_io.h"
+#include "core/paths.h"
+
+namespace zz {
+
+namespace {
+
+// String-table ids of the whole-file operations.
+constexpr int Opening_File_Fails = 210;
+constexpr int Copying_Files = 212;
+constexpr int Error_In_Files = 213;
+
+bool Is_Line_End(char c) { return c == '\r' || c == '\n'; }
+
+std::string Read_Only_Text(std::string_view path) {
+  std::string text(Read_Only_Question);
+  text.replace(text.find("%s"), 2, path);
+  return text;
+}
+
+// The first of <base>2<ext>, <base>22<ext>, ... that names no existing file.
+std::string Free_Name_Beside(const std::string& path) {
+  Path_Parts parts = Split_Path(path);
+  std::string twos = "2";
+  for (;;) {
+    std::string candidate = parts.folder + parts.base + twos + parts.extension;
+    if (!File_Exists(candidate)) return candidate;
+    twos += '2';
+  }
+}
+
+}  // namespace
+
+void Save_To_File(User_Interface& ui, std::string_view bytes, std::string& path) {
+  if (path.empty()) return;
+  while (Is_Read_Only(path)) {
+    Answer answer = Show_Message(ui, nullptr, Read_Only_Text(path), Read_Only_Caption,
+                                 Mb::Icon_Warning | Mb::Yes_No);
+    if (answer == Answer::Yes) {
+      Make_Writable(path);
+    } else {
+      path = Free_Name_Beside(path);
+    }
+  }
+  Store_File(path, bytes);
+}
+
+void VN_MemoryStream::Write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (position_ + bytes.size() > data_.size()) data_.resize(position_ + bytes.size());
+  data_.replace(position_, bytes.size(), bytes);
+  position_ += bytes.size();
+}
+
+void VN_MemoryStream::Seek_To(std::int64_t offset) {
+  if (offset < 0 || static_cast<std::uint64_t>(offset) > data_.size()) throw VN_Stream_Exception();
+  position_ = static_cast<std::size_t>(offset);
+}
+
+void VN_MemoryStream::Load_From_File(const std::string& path) {
+  data_ = Load_File(path);
+  position_ = 0;
+}
+
+void VN_MemoryStream::Save_To_File(User_Interface& ui, std::string& path) {
+  if (path.empty()) return;
+  // What lies beyond the position was never written by this writer.
+  if (position_ < data_.size()) data_.resize(position_);
+  zz::Save_To_File(ui, data_, path);
+}
+
+void TTextStream::Read_Line(std::string& line, std::size_t capacity) {
+  const std::size_t limit = capacity - 1;
+  const std::size_t rest = data_.size() - std::min(position_, data_.size());
+  const std::string_view ahead = std::string_view(data_).substr(data_.size() - rest,
+                                                                std::min(rest, limit));
+  const std::size_t end = ahead.find_first_of("\r\n");
+  if (end == std::string_view::npos) {
+    // The end of the stream, or a piece of a long line: no line end is read.
+    line.assign(ahead);
+    position_ += ahead.size();
+    return;
+  }
+  line.assign(ahead.substr(0, end));
+  position_ += end + 1;
+  // The second byte of a pair of line ends belongs to this line end.
+  if (!At_End() && Is_Line_End(data_[position_])) ++position_;
+}
+
+std::string Format_Number(std::string_view format, std::int64_t value) {
+  std::size_t percent = format.find('%');
+  if (percent == std::string_view::npos) throw std::invalid_argument("no conversion in format");
+  std::size_t i = percent + 1;
+  int width = 0;
+  while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 100) {
+    width = width * 10 + (format[i++] - '0');
+  }
+  if (i < format.size() && format[i] == 'l') ++i;
+  if (i >= format.size()) throw std::invalid_argument("incomplete format");
+  char conversion = format[i];
+  std::string_view suffix = format.substr(i + 1);
+  if (suffix.find('%') != std::string_view::npos) throw std::invalid_argument("two conversions");
+
+  char digits[32];
+  switch (conversion) {
+    case 'u':
+      std::snprintf(digits, sizeof digits, "%*lu", width,
+                    static_cast<unsigned long>(static_cast<std::uint32_t>(value)));
+      break;
+    case 'i':
+    case 'd':
+      std::snprintf(digits, sizeof digits, "%*ld", width,
+                    static_cast<long>(static_cast<std::int32_t>(value)));
+      break;
+    default:
+      throw std::invalid_argument("unsupported conversion in format");
+  }
+  std::string text(format.substr(0, percent));
+  text += digits;
+  text += suffix;
+  return text;
+}
+
+void Buffered_Text::Put_Number(std::string_view format, std::int64_t value) {
+  stream_.Write(Format_Number(format, value));
+}
+
+void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::string& path) {
+  if (path.empty()) return;
+  std::size_t total = 0;
+  for (const std::string& line : lines) total += line.size() + 2;
+  std::string text;
+  text.reserve(total);
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  Save_To_File(ui, text, path);
+}
+
+bool Copy_File(User_Interface& ui, const std::string& destination, const std::string& source) {
+  if (destination.empty() || source.empty()) return false;
+  std::string content;
+  try {
+    content = Load_File(source);
+  } catch (const EInOutError&) {
+    Show_File_Error(ui, source, Opening_File_Fails);
+    return false;
+  } catch (const std::bad_alloc&) {
+    Show_File_Error(ui, source, Copying_Files);
+    return false;
+  }
+  try {
+    std::string path = destination;
+    Save_To_File(ui, content, path);
+  } catch (const EInOutError&) {
+    Show_Id_Message(ui, nullptr, Error_In_Files, Copying_Files, Mb::Icon_Warning | Mb::Ok);
+    return false;
+  }
+  return true;
+}
+
+bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
+                const std::string& destination) {
+  if (destination.empty() || sources.empty()) return false;
+  try {
+    // A read-only destination is not replaced behind the person's back.
+    if (Is_Read_Only(destination)) throw EInOutError(destination, EACCES);
+    Atomic_File out(destination);
+    char last = '\n';  // nothing written yet: no line end is owed
+    for (const std::string& source : sources) {
+      if (!File_Exists(source)) continue;
+      std::string content;
+      try {
+        content = Load_File(source);
+      } catch (const EInOutError&) {
+        Show_File_Error(ui, source, Opening_File_Fails);
+        continue;
+      }
+      if (content.empty()) continue;
+      if (!Is_Line_End(last)) out.Write("\r\n");
+      out.Write(content);
+      last = content.back();
+    }
+    out.Commit();
+  } catch (const EInOutError&) {
+    Show_File_Error(ui, destination, Opening_File_Fails);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zz

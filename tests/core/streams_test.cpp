@@ -1,1 +1,322 @@
-// (being written)
+#include "core/streams.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/file_io.h"
+#include "support/file_size_limit.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace zz {
+namespace {
+
+using test::Read_File;
+using test::Scripted_UI;
+using test::Set_Read_Only;
+using test::Temp_Dir;
+using test::Write_File;
+
+std::vector<std::string> All_Lines(std::string bytes, std::size_t capacity = 16000) {
+  TTextStream stream(std::move(bytes));
+  std::vector<std::string> lines;
+  std::string line;
+  while (!stream.At_End()) {
+    stream.Read_Line(line, capacity);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(Streams, ReadLineTakesAnyPairOfLineEndsAsOne) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"CR LF keeps empty lines", "a\r\n\r\nb", {"a", "", "b"}},
+      {"LF LF is one line end", "a\n\nb", {"a", "b"}},
+      {"LF CR is one line end", "a\n\rb", {"a", "b"}},
+      {"CR CR is one line end", "a\r\rb", {"a", "b"}},
+      {"lone CR", "a\rb", {"a", "b"}},
+      {"lone LF", "a\nb", {"a", "b"}},
+      {"three LF leave one empty line", "a\n\n\nb", {"a", "", "b"}},
+      {"last line without line end", "a\r\nlast", {"a", "last"}},
+      {"line end at the very end", "a\r\n", {"a"}},
+      {"empty stream", "", {}},
+      {"bytes pass unchanged", std::string("\xE9t\xE9\0x", 5), {std::string("\xE9t\xE9\0x", 5)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(All_Lines(c.bytes), c.lines);
+  }
+}
+
+TEST(Streams, ReadingPastTheEndGivesEmptyText) {
+  TTextStream stream(std::string("last"));
+  std::string line;
+  stream.Read_Line(line);
+  EXPECT_EQ(line, "last");
+  EXPECT_TRUE(stream.At_End());
+  stream.Read_Line(line);
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(stream.At_End());
+}
+
+TEST(Streams, ALongLineComesInPiecesOfCapacityLessOne) {
+  std::vector<std::string> lines = All_Lines(std::string(16000, 'x') + "\r\nnext");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 15999u);
+  EXPECT_EQ(lines[1], "x") << "the piece boundary consumes no line end";
+  EXPECT_EQ(lines[2], "next");
+  EXPECT_EQ(All_Lines("abcdefg\r\n", 4), (std::vector<std::string>{"abc", "def", "g"}));
+}
+
+TEST(Streams, SeekOutsideTheStreamThrows) {
+  VN_MemoryStream stream(std::string("abc"));
+  stream.Seek_To(3);
+  EXPECT_TRUE(stream.At_End());
+  EXPECT_THROW(stream.Seek_To(4), VN_Stream_Exception);
+  EXPECT_THROW(stream.Seek_To(-1), VN_Stream_Exception);
+  EXPECT_EQ(stream.Get_Position(), 3u);
+}
+
+TEST(Streams, StoringKeepsWhatWasWrittenUpToThePosition) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  VN_MemoryStream stream;
+  stream.Write("abc");
+  stream.Write("");
+  std::string path = dir.File("three.glo");
+  stream.Save_To_File(ui, path);
+  EXPECT_EQ(Read_File(path), "abc");
+
+  stream.Seek_To(1);
+  stream.Write("X");
+  stream.Save_To_File(ui, path);
+  EXPECT_EQ(Read_File(path), "aX") << "bytes beyond the position are cut";
+
+  std::string none;
+  stream.Save_To_File(ui, none);
+  EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST(Streams, PutNumberUsesTheGlossaryFormats) {
+  struct Case {
+    const char* format;
+    std::int64_t value;
+    const char* text;
+  } cases[] = {
+      {"%4lu", 5, "   5"},        {"%4u", 12345, "12345"},     {"{%6lu", 5, "{     5"},
+      {"{%4i", -3, "{  -3"},      {"{%6i", 100000, "{100000"}, {"%6i} ", 30, "    30} "},
+      {"%7i} ", 999999, " 999999} "}, {"%u", -1, "4294967295"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(Format_Number(c.format, c.value), c.text);
+  }
+  EXPECT_THROW(Format_Number("%s", 1), std::invalid_argument);
+  EXPECT_THROW(Format_Number("%4i%4i", 1), std::invalid_argument);
+  EXPECT_THROW(Format_Number("plain", 1), std::invalid_argument);
+}
+
+TEST(Streams, BufferedTextAssemblesItsLines) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  Buffered_Text out(dir.File("g.glo"));
+  out.Put("[Words]");
+  out.New_Line();
+  out.Put_Number("{%6lu", 5);
+  out.Put2("} a\t", "apple");
+  out.New_Line();
+  out.Store(ui);
+  EXPECT_EQ(Read_File(dir.File("g.glo")), "[Words]\r\n{     5} a\tapple\r\n");
+}
+
+TEST(Streams, SaveLinesEndsEveryLineWithCrLf) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  std::string path = dir.File("l.glo");
+  Save_Lines(ui, {"a", "", "b"}, path);
+  EXPECT_EQ(Read_File(path), "a\r\n\r\nb\r\n");
+}
+
+TEST(Streams, AReadOnlyFileIsOverwrittenAfterYes) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  std::string path = dir.File("fruit.glo");
+  Write_File(path, "old");
+  Set_Read_Only(path, true);
+  ui.Answer_Next(Answer::Yes);
+  Save_To_File(ui, "new", path);
+
+  EXPECT_EQ(path, dir.File("fruit.glo"));
+  EXPECT_EQ(Read_File(path), "new");
+  EXPECT_FALSE(Is_Read_Only(path)) << "the read-only attribute is removed";
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].caption, "Save the file");
+  EXPECT_EQ(ui.Messages()[0].text, "File " + path +
+                                       " is read-only.\r\n\r\nClick OK to over-write it. Click "
+                                       "Cancel to\r\nsave the file under another name");
+  EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Warning | Mb::Yes_No);
+}
+
+TEST(Streams, NoSavesUnderTheFirstFreeNameWithTwos) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  std::string path = dir.File("fruit.glo");
+  Write_File(path, "old");
+  Set_Read_Only(path, true);
+  ui.Answer_Next(Answer::No);
+  Save_To_File(ui, "new", path);
+  EXPECT_EQ(path, dir.File("fruit2.glo"));
+  EXPECT_EQ(Read_File(path), "new");
+  EXPECT_EQ(Read_File(dir.File("fruit.glo")), "old");
+
+  // fruit2.glo exists now, read-only or not: it is never overwritten unasked.
+  Set_Read_Only(path, true);
+  path = dir.File("fruit.glo");
+  ui.Answer_Next(Answer::No);
+  Save_To_File(ui, "newer", path);
+  EXPECT_EQ(path, dir.File("fruit22.glo"));
+  EXPECT_EQ(Read_File(path), "newer");
+  EXPECT_EQ(Read_File(dir.File("fruit2.glo")), "new");
+  EXPECT_EQ(ui.Messages().size(), 2u) << "one question for each save";
+}
+
+TEST(Streams, TheTwoGoesBeforeTheFirstDotOfTheFileName) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  std::string path = dir.File("my.words.txt");
+  Write_File(path, "old");
+  Set_Read_Only(path, true);
+  ui.Answer_Next(Answer::No);
+  Save_To_File(ui, "new", path);
+  EXPECT_EQ(path, dir.File("my2.words.txt"));
+}
+
+TEST(Streams, AFailingSaveThrowsAndLeavesTheOldFileWhole) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  std::string path = dir.File("fruit.glo");
+  Write_File(path, "old");
+  Set_Read_Only(path, true);
+  ui.Answer_Next(Answer::Yes);
+  {
+    test::File_Size_Limit disk_full(100);
+    EXPECT_THROW(Save_To_File(ui, std::string(5000, 'x'), path), EInOutError);
+  }
+  EXPECT_EQ(Read_File(path), "old");
+  EXPECT_EQ(ui.Messages().size(), 1u) << "the read-only question comes first";
+
+  std::string missing = dir.File("missing-folder/x.glo");
+  EXPECT_THROW(Save_To_File(ui, "new", missing), EInOutError);
+}
+
+TEST(Streams, CopyFileAsksAboutAReadOnlyDestination) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  Write_File(dir.File("src.glo"), "content");
+  Write_File(dir.File("dst.glo"), "old");
+  Set_Read_Only(dir.File("dst.glo"), true);
+  ui.Answer_Next(Answer::No);
+  EXPECT_TRUE(Copy_File(ui, dir.File("dst.glo"), dir.File("src.glo")));
+  EXPECT_EQ(Read_File(dir.File("dst.glo")), "old");
+  EXPECT_EQ(Read_File(dir.File("dst2.glo")), "content");
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].caption, "Save the file");
+}
+
+TEST(Streams, CopyFileReportsItsFailures) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  EXPECT_FALSE(Copy_File(ui, "", dir.File("src.glo")));
+  EXPECT_TRUE(ui.Messages().empty()) << "an empty path fails silently";
+
+  EXPECT_FALSE(Copy_File(ui, dir.File("dst.glo"), dir.File("missing.glo")));
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].text, "Error in file: " + dir.File("missing.glo"));
+  EXPECT_EQ(ui.Messages()[0].caption, "Opening File Fails");
+
+  Write_File(dir.File("src.glo"), "content");
+  EXPECT_FALSE(Copy_File(ui, dir.File("no/dst.glo"), dir.File("src.glo")));
+  ASSERT_EQ(ui.Messages().size(), 2u);
+  EXPECT_EQ(ui.Messages()[1].text, "Error in files - operation terminated");
+  EXPECT_EQ(ui.Messages()[1].caption, "Copying Files");
+  EXPECT_EQ(ui.Messages()[1].flags, Mb::Icon_Warning);
+}
+
+TEST(Streams, JoinFilesSkipsMissingSourcesSilently) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  Write_File(dir.File("a.glo"), "a\r\n");
+  Write_File(dir.File("c.glo"), "c\r\n");
+  EXPECT_TRUE(Join_Files(ui, {dir.File("a.glo"), dir.File("b.glo"), dir.File("c.glo")},
+                         dir.File("out.glo")));
+  EXPECT_EQ(Read_File(dir.File("out.glo")), "a\r\nc\r\n");
+  EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST(Streams, JoinFilesReportsAnUnreadableSourceAndGoesOn) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  Write_File(dir.File("a.glo"), "a\n");
+  std::filesystem::create_directory(dir.File("b.glo"));  // exists, cannot be read
+  Write_File(dir.File("c.glo"), "c\n");
+  EXPECT_TRUE(Join_Files(ui, {dir.File("a.glo"), dir.File("b.glo"), dir.File("c.glo")},
+                         dir.File("out.glo")));
+  EXPECT_EQ(Read_File(dir.File("out.glo")), "a\nc\n");
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].text, "Error in file: " + dir.File("b.glo"));
+  EXPECT_EQ(ui.Messages()[0].caption, "Opening File Fails");
+}
+
+TEST(Streams, JoinFilesEndsAnUnterminatedSourceBeforeTheNext) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  Write_File(dir.File("a.glo"), "[end]");
+  Write_File(dir.File("b.glo"), "");
+  Write_File(dir.File("c.glo"), "[Words]\r");
+  Write_File(dir.File("d.glo"), "last");
+  EXPECT_TRUE(Join_Files(
+      ui, {dir.File("a.glo"), dir.File("b.glo"), dir.File("c.glo"), dir.File("d.glo")},
+      dir.File("out.glo")));
+  EXPECT_EQ(Read_File(dir.File("out.glo")), "[end]\r\n[Words]\rlast")
+      << "a source that ends in a line end is joined byte for byte";
+}
+
+TEST(Streams, JoinFilesMayWriteOverOneOfItsSources) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  Write_File(dir.File("a.glo"), "a\n");
+  Write_File(dir.File("b.glo"), "b\n");
+  EXPECT_TRUE(Join_Files(ui, {dir.File("a.glo"), dir.File("b.glo")}, dir.File("a.glo")));
+  EXPECT_EQ(Read_File(dir.File("a.glo")), "a\nb\n");
+}
+
+TEST(Streams, JoinFilesFailsWhenTheDestinationCannotBeWritten) {
+  Temp_Dir dir;
+  Scripted_UI ui;
+  Write_File(dir.File("a.glo"), "a\n");
+  EXPECT_FALSE(Join_Files(ui, {}, dir.File("out.glo")));
+  EXPECT_FALSE(Join_Files(ui, {dir.File("a.glo")}, ""));
+  EXPECT_TRUE(ui.Messages().empty());
+
+  for (const std::string& destination : {dir.File("no/out.glo"), dir.File("ro.glo")}) {
+    SCOPED_TRACE(destination);
+    if (destination == dir.File("ro.glo")) {
+      Write_File(destination, "keep");
+      Set_Read_Only(destination, true);
+    }
+    Scripted_UI failing;
+    EXPECT_FALSE(Join_Files(failing, {dir.File("a.glo")}, destination));
+    ASSERT_EQ(failing.Messages().size(), 1u);
+    EXPECT_EQ(failing.Messages()[0].text, "Error in file: " + destination);
+    EXPECT_EQ(failing.Messages()[0].caption, "Opening File Fails");
+  }
+  EXPECT_EQ(Read_File(dir.File("ro.glo")), "keep");
+}
+
+}  // namespace
+}  // namespace zz
