@@ -142,12 +142,22 @@ TEST(Streams, SaveLinesEndsEveryLineWithCrLf) {
   EXPECT_EQ(Read_File(path), "a\r\n\r\nb\r\n");
 }
 
-TEST(Streams, AReadOnlyFileIsOverwrittenAfterYes) {
+// A folder with a read-only file "old" in it, and a person who answers.
+class ReadOnlySave : public ::testing::Test {
+ protected:
+  std::string Read_Only_File(std::string_view name) {
+    std::string path = dir.File(name);
+    Write_File(path, "old");
+    Set_Read_Only(path, true);
+    return path;
+  }
+
   Temp_Dir dir;
   Scripted_UI ui;
-  std::string path = dir.File("fruit.glo");
-  Write_File(path, "old");
-  Set_Read_Only(path, true);
+};
+
+TEST_F(ReadOnlySave, YesOverwritesTheFile) {
+  std::string path = Read_Only_File("fruit.glo");
   ui.Answer_Next(Answer::Yes);
   Save_To_File(ui, "new", path);
 
@@ -162,12 +172,8 @@ TEST(Streams, AReadOnlyFileIsOverwrittenAfterYes) {
   EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Warning | Mb::Yes_No);
 }
 
-TEST(Streams, NoSavesUnderTheFirstFreeNameWithTwos) {
-  Temp_Dir dir;
-  Scripted_UI ui;
-  std::string path = dir.File("fruit.glo");
-  Write_File(path, "old");
-  Set_Read_Only(path, true);
+TEST_F(ReadOnlySave, NoSavesUnderTheFirstFreeNameWithTwos) {
+  std::string path = Read_Only_File("fruit.glo");
   ui.Answer_Next(Answer::No);
   Save_To_File(ui, "new", path);
   EXPECT_EQ(path, dir.File("fruit2.glo"));
@@ -185,23 +191,15 @@ TEST(Streams, NoSavesUnderTheFirstFreeNameWithTwos) {
   EXPECT_EQ(ui.Messages().size(), 2u) << "one question for each save";
 }
 
-TEST(Streams, TheTwoGoesBeforeTheFirstDotOfTheFileName) {
-  Temp_Dir dir;
-  Scripted_UI ui;
-  std::string path = dir.File("my.words.txt");
-  Write_File(path, "old");
-  Set_Read_Only(path, true);
+TEST_F(ReadOnlySave, TheTwoGoesBeforeTheFirstDotOfTheFileName) {
+  std::string path = Read_Only_File("my.words.txt");
   ui.Answer_Next(Answer::No);
   Save_To_File(ui, "new", path);
   EXPECT_EQ(path, dir.File("my2.words.txt"));
 }
 
-TEST(Streams, AFailingSaveThrowsAndLeavesTheOldFileWhole) {
-  Temp_Dir dir;
-  Scripted_UI ui;
-  std::string path = dir.File("fruit.glo");
-  Write_File(path, "old");
-  Set_Read_Only(path, true);
+TEST_F(ReadOnlySave, AFailingSaveThrowsAndLeavesTheOldFileWhole) {
+  std::string path = Read_Only_File("fruit.glo");
   ui.Answer_Next(Answer::Yes);
   {
     test::File_Size_Limit disk_full(100);
