@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <new>
 
 #include "core/file_io.h"
@@ -83,47 +83,54 @@ void TTextStream::Read_Line(std::string& line, std::size_t capacity) {
                                                                 std::min(rest, limit));
   const std::size_t end = ahead.find_first_of("\r\n");
   if (end == std::string_view::npos) {
-    // The end of the stream, or a piece of a long line: no line end is read.
     line.assign(ahead);
     position_ += ahead.size();
-    return;
+    // A piece of a longer line consumes no line end. But a line that just
+    // fills the capacity is a whole line: its line end is read with it, so
+    // that it does not come back as an extra empty line.
+    if (At_End() || !Is_Line_End(data_[position_])) return;
+  } else {
+    line.assign(ahead.substr(0, end));
+    position_ += end;
   }
-  line.assign(ahead.substr(0, end));
-  position_ += end + 1;
+  ++position_;
   // The second byte of a pair of line ends belongs to this line end.
   if (!At_End() && Is_Line_End(data_[position_])) ++position_;
 }
 
 std::string Format_Number(std::string_view format, std::int64_t value) {
-  std::size_t percent = format.find('%');
+  const std::size_t percent = format.find('%');
   if (percent == std::string_view::npos) throw std::invalid_argument("no conversion in format");
   std::size_t i = percent + 1;
-  int width = 0;
-  while (i < format.size() && format[i] >= '0' && format[i] <= '9' && width < 100) {
-    width = width * 10 + (format[i++] - '0');
+  std::size_t width = 0;
+  while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+    width = width * 10 + static_cast<std::size_t>(format[i++] - '0');
+    if (width > 64) throw std::invalid_argument("field width too large");
   }
   if (i < format.size() && format[i] == 'l') ++i;
   if (i >= format.size()) throw std::invalid_argument("incomplete format");
-  char conversion = format[i];
-  std::string_view suffix = format.substr(i + 1);
+  const char conversion = format[i];
+  const std::string_view suffix = format.substr(i + 1);
   if (suffix.find('%') != std::string_view::npos) throw std::invalid_argument("two conversions");
 
-  char digits[32];
+  // The conversions of a 32-bit integer: %u wraps a negative value around.
+  char digits[16];
+  std::to_chars_result result{};
   switch (conversion) {
     case 'u':
-      std::snprintf(digits, sizeof digits, "%*lu", width,
-                    static_cast<unsigned long>(static_cast<std::uint32_t>(value)));
+      result = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(value));
       break;
     case 'i':
     case 'd':
-      std::snprintf(digits, sizeof digits, "%*ld", width,
-                    static_cast<long>(static_cast<std::int32_t>(value)));
+      result = std::to_chars(digits, digits + sizeof digits, static_cast<std::int32_t>(value));
       break;
     default:
       throw std::invalid_argument("unsupported conversion in format");
   }
+  const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
   std::string text(format.substr(0, percent));
-  text += digits;
+  if (width > length) text.append(width - length, ' ');
+  text.append(digits, length);
   text += suffix;
   return text;
 }

@@ -92,7 +92,8 @@ class TTextStream : public VN_MemoryStream {
   // Reads the next line into line, without its line end. A line end is a
   // lone CR or LF or any pair of them (CR LF, LF CR, CR CR, LF LF). A line
   // longer than capacity - 1 characters comes back in pieces of capacity - 1
-  // characters. At the end of the stream, line is empty.
+  // characters; a line of exactly capacity - 1 characters comes back whole,
+  // with its line end. At the end of the stream, line is empty.
   // REQUIRES: capacity >= 2.
   void Read_Line(std::string& line, std::size_t capacity = Glossary_Line_Capacity);
 };

@@ -73,6 +73,15 @@ TEST(Streams, ALongLineComesInPiecesOfCapacityLessOne) {
   EXPECT_EQ(All_Lines("abcdefg\r\n", 4), (std::vector<std::string>{"abc", "def", "g"}));
 }
 
+TEST(Streams, ALineThatFillsTheCapacityIsOneLine) {
+  // Read back as a piece and an empty line, such a line would add a blank
+  // line to a glossary at every rewrite.
+  EXPECT_EQ(All_Lines("abc\r\n\r\nd", 4), (std::vector<std::string>{"abc", "", "d"}));
+  EXPECT_EQ(All_Lines("abc\ndef\n", 4), (std::vector<std::string>{"abc", "def"}));
+  EXPECT_EQ(All_Lines("abcdef\r\n", 4), (std::vector<std::string>{"abc", "def"}));
+  EXPECT_EQ(All_Lines("abc", 4), (std::vector<std::string>{"abc"}));
+}
+
 TEST(Streams, SeekOutsideTheStreamThrows) {
   VN_MemoryStream stream(std::string("abc"));
   stream.Seek_To(3);

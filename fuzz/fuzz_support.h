@@ -1,0 +1,46 @@
+// What the fuzz targets share: a user interface that shows nothing and answers
+// every question with No, and a folder for the files of one fuzzing process.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/messages.h"
+
+namespace zz::fuzz {
+
+class Silent_UI : public User_Interface {
+ public:
+  Answer Message_Box(Owner, std::string_view, std::string_view, unsigned flags) override {
+    return (flags & Mb::Button_Mask) == Mb::Yes_No ? Answer::No : Answer::Ok;
+  }
+  void Busy_Cursor() override {}
+  void Arrow_Cursor() override {}
+};
+
+// A fresh folder, under /dev/shm when there is one (the core syncs every file
+// it stores), removed with its files at the end of the process.
+class Work_Folder {
+ public:
+  Work_Folder();
+  ~Work_Folder();
+  Work_Folder(const Work_Folder&) = delete;
+  Work_Folder& operator=(const Work_Folder&) = delete;
+
+  // The folder followed by "/" and name.
+  std::string File(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+// Replaces path with bytes. Aborts when it cannot.
+void Put_File(const std::string& path, std::string_view bytes);
+// The bytes of path. Aborts when it cannot be read.
+std::string Get_File(const std::string& path);
+
+// Reports a broken property of the code under test and aborts, so that the
+// fuzzer keeps the input.
+[[noreturn]] void Fail(const char* what);
+
+}  // namespace zz::fuzz

@@ -1,0 +1,124 @@
+// The glossary builder: collects the titles, includes, word entries and phrase
+// entries of one glossary in memory, merges repeated entries by adding their
+// statistics, and writes the whole glossary to its file in full form, sorted
+// and with the phrases in groups. Every importer writes its output through it,
+// and the glossary loader re-sorts an existing glossary with it.
+//
+// Texts given to the builder are Windows-1252 bytes, taken up to their first
+// 0 byte (the builder's texts end there, as every glossary text does). The
+// builder copies what it keeps; the only text of a caller it changes is the
+// short form given to Add_Phrase.
+//
+// Order of the word entries: by index letter; then by the words folded with
+// Fold_Char and cut to 260 characters; then by the words with a-z taken as
+// capitals; then byte for byte. Apple comes before apple, apple before Äpple.
+// Order of the phrase entries: see Phrase_Order. Two entries are the same entry
+// when their letter and word, or their short form and expansion, are the same
+// bytes. Weights (and savings) that add up stop at the ends of the signed
+// 32-bit range.
+//
+// The builder's messages name its file: the file name followed by "The word
+// sections of the glossary contain too many words." (the too-many message) or
+// " is not a glossary file or is empty." (the empty-glossary message), under
+// the caption "Attempt to open Glossary fails", with the error icon.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/streams.h"
+
+namespace zz {
+
+// How the phrase entries of a glossary are ordered.
+enum class Phrase_Order {
+  By_Group,  // by the first two characters of the short form, then expansion, then short form
+  By_Short,  // by short form, then expansion
+};
+
+class TGlossary {
+ public:
+  // The most elements each of the four lists (words, phrases, titles,
+  // includes) holds.
+  inline static constexpr std::size_t Max_Entries = 2'000'000;
+  // A group of phrases (same first two characters of the short form) writes at
+  // most this many phrases; further ones are dropped.
+  inline static constexpr std::size_t Max_Group_Phrases = 20'000;
+
+  // An empty builder for the glossary file file_name (the file is not read).
+  // The phrase order holds for the builder's whole life.
+  TGlossary(User_Interface& ui, std::string file_name, Phrase_Order order = Phrase_Order::By_Group);
+  TGlossary(const TGlossary&) = delete;
+  TGlossary& operator=(const TGlossary&) = delete;
+
+  // Adds a title section: the title line with first (N1, the default weight)
+  // and second (N2). Returns false, after the too-many message, when the
+  // builder already holds Max_Entries titles.
+  bool Add_Title(std::int32_t second, std::int32_t first, std::string_view title);
+
+  // Adds an include line naming the glossary name. Returns false, after the
+  // too-many message, when the builder already holds Max_Entries includes.
+  bool Add_Include(std::string_view name);
+
+  // Adds the word under the index letter that the first character of
+  // short_form folds to (none for an empty short form), or adds weight to the
+  // same entry added before. Returns false, after the too-many message, when a
+  // new entry would be the (Max_Entries + 1)th word; a merge never fails.
+  bool Add_Word(std::int32_t weight, std::string_view short_form, std::string_view word);
+
+  // Rewrites short_form in place with Fix_Leading_Digit (2go becomes go2), then
+  // adds the phrase, or adds weight and savings to the same entry added before.
+  // Returns false, after the too-many message, when a new entry would be the
+  // (Max_Entries + 1)th phrase; a merge never fails.
+  bool Add_Phrase(std::int32_t savings, std::int32_t weight, std::string& short_form,
+                  std::string_view expansion);
+
+  // Writes the glossary in full form to File_Name(), through the read-only
+  // question. Returns false, after the empty-glossary message and without
+  // writing, when the builder holds no title, no word and no phrase (includes
+  // do not count). Throws EInOutError when the file cannot be stored; the
+  // builder stays as it was.
+  bool Write();
+
+  // The glossary file; after Write, the name the file was stored under (the
+  // read-only question may have chosen another name).
+  const std::string& File_Name() const { return file_name_; }
+
+  // The number of distinct words and phrases held.
+  std::size_t Word_Count() const { return words_.size(); }
+  std::size_t Phrase_Count() const { return phrases_.size(); }
+
+ private:
+  struct Title_Section {
+    std::string title;
+    std::int32_t first;
+    std::int32_t second;
+  };
+  struct Phrase_Sums {
+    std::int32_t weight;
+    std::int32_t savings;  // held and summed, never written: Write computes its own
+    std::uint32_t short_length;
+  };
+
+  void Show_Too_Many() const;
+  void Write_Words(Buffered_Text& text) const;
+  void Write_Phrases(Buffered_Text& text) const;
+
+  User_Interface& ui_;
+  std::string file_name_;
+  Phrase_Order order_;
+  std::vector<Title_Section> titles_;
+  std::vector<std::string> includes_;
+  // Entries by their identity: a word's key is its index letter (0 for none)
+  // followed by the word; a phrase's key is its short form, a 0 byte and its
+  // expansion. Write sorts them.
+  std::unordered_map<std::string, std::int32_t> words_;
+  std::unordered_map<std::string, Phrase_Sums> phrases_;
+};
+
+}  // namespace zz

@@ -1,0 +1,38 @@
+// The glossary loader: reads a glossary file into a glossary builder and writes
+// it back to the same file in full form.
+//
+// Passing a glossary through the builder merges repeated entries (their
+// weights add up), sorts the words and phrases, groups the phrases, recomputes
+// the statistics and drops every line that is not a title line, an entry line
+// or an include line. The viewer rebuilds the glossary it edited this way, the
+// merge the file that holds the joined glossaries.
+//
+// The loader reads the glossary with the glossary scanner and the loader's
+// digit limits. A title line gives the title, N1 and N2 (Read_Title), and its
+// N1 becomes the weight of the entry lines after it that have none.
+#pragma once
+
+#include <string>
+
+#include "core/messages.h"
+
+namespace zz {
+
+// Rebuilds the glossary at path in place; by_short orders the phrases by
+// short form (Phrase_Order::By_Short), otherwise by group. Shows the busy
+// cursor while it runs.
+// Returns true when the file was read as a glossary, whether or not the
+// builder then wrote it (a glossary without titles, words and phrases is not
+// written, after the builder's message). Returns false, leaving the file as
+// it was, when path is empty (no message); after "Cannot find file: " + path
+// (caption "Attempt to open Glossary fails", error icon) when the file cannot
+// be read; and after path + " is not a glossary file or is empty." (same
+// caption and icon) when the scan fails, which follows the scan's own message
+// when it has one. A word or phrase that the builder refuses (after its
+// too-many message) fails the scan with "Error in Word Section" or "Error in
+// Phrase Section".
+// Throws EInOutError when the rebuilt glossary cannot be stored (the file is
+// then unchanged); other exceptions of the builder pass as well.
+bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short);
+
+}  // namespace zz
