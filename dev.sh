@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Developer entry point. On a fresh Debian machine it installs what is missing,
 # then builds.
-#   ./dev.sh test    build with AddressSanitizer and UndefinedBehaviorSanitizer,
-#                    warnings as errors, and run every test
+#   ./dev.sh run [ARGS]  build the program (Release) and run zz-convert with ARGS;
+#                        without ARGS, show its help and convert the example word list
+#   ./dev.sh test        build with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                        warnings as errors, and run every test
 set -euo pipefail
+caller_dir="$(pwd)"
 cd "$(dirname "$0")"
+root="$(pwd)"
 
 PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev
-  libsimpleini-dev libicu-dev libcli11-dev
+  libsimpleini-dev libicu-dev libcli11-dev libabsl-dev
   qt6-base-dev libqt6gui6
 )
 
@@ -36,13 +40,39 @@ run_tests() {
     ctest --test-dir "$build" --output-on-failure -j2
 }
 
+run_program() {
+  local build=build/release
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZZ_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" -j2 --target zz-convert >/dev/null
+  local tool="$root/$build/src/cli/zz-convert"
+  if [ $# -gt 0 ]; then
+    cd "$caller_dir"
+    exec "$tool" "$@"
+  fi
+  "$tool" --help
+  local out
+  out="$(mktemp -d)/words.glo"
+  echo
+  echo "\$ zz-convert text examples/words.txt $out"
+  "$tool" text examples/words.txt "$out"
+  echo
+  echo "The glossary (Windows-1252 text, shown as UTF-8):"
+  iconv -f WINDOWS-1252 -t UTF-8 "$out" | tr -d '\r'
+  echo "The tool itself: $tool"
+}
+
 case "${1:-}" in
+  run)
+    shift
+    install_missing
+    run_program "$@"
+    ;;
   test)
     install_missing
     run_tests
     ;;
   *)
-    echo "usage: $0 test" >&2
+    echo "usage: $0 run [ARGS] | $0 test" >&2
     exit 2
     ;;
 esac

@@ -1,14 +1,17 @@
 #!/bin/sh
 # Builds the benchmarks in a Release build without sanitizers (build/bench)
-# and runs them. Arguments go to the benchmark (zz_bench_glossary [entries]).
+# and runs them. Arguments go to the glossary benchmark (zz_bench_glossary
+# [entries]); the text-import benchmark runs on its 1,000,000 lines.
 set -eu
 cd "$(dirname "$0")/.."
 mkdir -p build/bench
 log=build/bench/build.log
 if ! { cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZZ_BUILD_BENCH=ON \
          -DZZ_BUILD_TESTS=OFF -DZZ_SANITIZE=OFF -DZZ_WERROR=OFF &&
-       cmake --build build/bench --target zz_bench_glossary -j"$(nproc)"; } >"$log" 2>&1; then
+       cmake --build build/bench --target zz_bench_glossary zz_bench_text_import \
+         -j"$(nproc)"; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi
-exec ./build/bench/bench/zz_bench_glossary "$@"
+./build/bench/bench/zz_bench_glossary "$@"
+exec ./build/bench/bench/zz_bench_text_import

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -46,18 +47,21 @@ std::string Load_File(const std::string& path) {
   if (::fstat(fd.Get(), &st) != 0) throw EInOutError(path, errno);
   if (S_ISDIR(st.st_mode)) throw EInOutError(path, EISDIR);
 
-  std::string content;
-  if (st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[65536];
+  // Read straight into the string, sized for the file as it is now and grown
+  // when the file turns out longer (special files report no size).
+  std::string content(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536, '\0');
+  std::size_t length = 0;
   for (;;) {
-    ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+    if (length == content.size()) content.resize(2 * content.size());
+    ssize_t n = ::read(fd.Get(), content.data() + length, content.size() - length);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw EInOutError(path, errno);
     }
     if (n == 0) break;
-    content.append(chunk, static_cast<std::size_t>(n));
+    length += static_cast<std::size_t>(n);
   }
+  content.resize(length);
   return content;
 }
 
@@ -120,8 +124,11 @@ void Atomic_File::Fail(int code) {
 
 void Atomic_File::Write(std::string_view bytes) {
   if (fd_ < 0) Fail(EBADF);
+  // In pieces: one write of tens of megabytes took several times as long as
+  // the same bytes written a megabyte at a time.
+  constexpr std::size_t Piece = std::size_t{1} << 20;
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    ssize_t n = ::write(fd_, bytes.data(), std::min(bytes.size(), Piece));
     if (n < 0) {
       if (errno == EINTR) continue;
       Fail(errno);

@@ -1,11 +1,16 @@
 #include "core/glossary_builder.h"
 
+#include <absl/container/flat_hash_set.h>
+#include <absl/hash/hash.h>
+
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "core/glossary_format.h"
 #include "core/letters.h"
+#include "core/streams.h"
 
 namespace zz {
 
@@ -22,9 +27,9 @@ constexpr std::size_t Fold_Compare_Limit = 260;
 constexpr std::size_t Written_Short_Limit = 20;
 // The shortest short form that is written.
 constexpr std::size_t Min_Written_Short = 2;
-// Room reserved for the output text per entry.
-constexpr std::size_t Bytes_Per_Word = 7;
-constexpr std::size_t Bytes_Per_Phrase = 25;
+// Room reserved for the output text per entry beside its key: the longest
+// statistics prefix, the TAB, the line end and the blank line of a group.
+constexpr std::size_t Bytes_Per_Entry = 32;
 
 std::string_view Up_To_Nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
@@ -37,6 +42,8 @@ std::int32_t Saturating_Add(std::int32_t a, std::int32_t b) {
 unsigned char Upper_Ascii(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
+
+constexpr std::string_view Line_End = "\r\n";
 
 int Sign(bool less) { return less ? -1 : 1; }
 
@@ -88,21 +95,41 @@ class Key_Prefix {
   std::size_t used_ = 0;
 };
 
-// Sorts items by a precomputed key prefix, and by less where two prefixes are
-// equal. REQUIRES: prefix(a) < prefix(b) implies less(a, b).
-template <typename Item, typename Prefix, typename Less>
-void Sort_By_Prefix(std::vector<Item>& items, Prefix prefix, Less less) {
+// The numbers 0 to count - 1 sorted by a precomputed key prefix, and by less
+// where two prefixes are equal. REQUIRES: prefix(a) < prefix(b) implies
+// less(a, b); less is a strict total order.
+template <typename Prefix, typename Less>
+std::vector<std::uint32_t> Sort_By_Prefix(std::size_t count, Prefix prefix, Less less) {
   struct Keyed {
     std::uint64_t prefix;
-    Item item;
+    std::uint32_t item;
   };
-  std::vector<Keyed> keyed;
-  keyed.reserve(items.size());
-  for (const Item& item : items) keyed.push_back({prefix(item), item});
+  std::vector<Keyed> keyed(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    keyed[i] = {prefix(i), static_cast<std::uint32_t>(i)};
+  }
   std::sort(keyed.begin(), keyed.end(), [&less](const Keyed& a, const Keyed& b) {
     return a.prefix != b.prefix ? a.prefix < b.prefix : less(a.item, b.item);
   });
-  for (std::size_t i = 0; i < keyed.size(); ++i) items[i] = keyed[i].item;
+  std::vector<std::uint32_t> items(count);
+  for (std::size_t i = 0; i < count; ++i) items[i] = keyed[i].item;
+  return items;
+}
+
+// Calls visit(entry) for the entries with the numbers in order, in that
+// order. Sorted entries lie all over memory, so the entries and the keys of
+// those a few places ahead are fetched into the cache early.
+template <typename Entry, typename Visit>
+void Visit_In_Order(const std::vector<std::uint32_t>& order, const std::vector<Entry>& entries,
+                    const std::string& texts, Visit visit) {
+  constexpr std::size_t Ahead = 16;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + 2 * Ahead < order.size()) __builtin_prefetch(&entries[order[i + 2 * Ahead]]);
+    if (i + Ahead < order.size()) {
+      __builtin_prefetch(texts.data() + entries[order[i + Ahead]].key.offset);
+    }
+    visit(entries[order[i]]);
+  }
 }
 
 // A phrase entry as Write sees it: views into the builder's key.
@@ -130,7 +157,7 @@ bool Phrase_Less(Phrase_Order order, const Phrase_View& a, const Phrase_View& b)
 // short form first when the group ends.
 class Line_stack {
  public:
-  explicit Line_stack(Buffered_Text& text) : text_(text) { slots_.reserve(64); }
+  explicit Line_stack(std::string& text) : text_(text) { slots_.reserve(64); }
 
   void Add(const Phrase_View& phrase) {
     const std::string_view key = Group_Of(phrase.short_form);
@@ -159,23 +186,83 @@ class Line_stack {
     for (const Phrase_View& p : slots_) {
       if (written_length(p) < Min_Written_Short) continue;
       const Phrase_Statistics stats = Compute_Savings(p.weight, p.expansion);
-      text_.Put(Full_Phrase_Line(stats.weight, stats.savings,
-                                 p.short_form.substr(0, Written_Short_Limit), p.expansion));
-      text_.New_Line();
+      text_ += Full_Phrase_Line(stats.weight, stats.savings,
+                                p.short_form.substr(0, Written_Short_Limit), p.expansion);
+      text_ += Line_End;
     }
-    text_.New_Line();
+    text_ += Line_End;
     slots_.clear();
   }
 
-  Buffered_Text& text_;
+  std::string& text_;
   std::string_view current_;
   std::vector<Phrase_View> slots_;
 };
 
 }  // namespace
 
+// The entries of one list by their keys: an open-addressing hash set of entry
+// numbers, each kept with the hash of its key, so that the set grows without
+// reading the keys again. A key is looked up as text; the set compares it with
+// the keys of the entries in the builder's texts.
+template <typename Entry>
+class TGlossary::Entry_Index {
+ public:
+  // The number that Find gives for a key that no entry has.
+  static constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
+
+  explicit Entry_Index(const TGlossary& glossary) : set_(0, Hash{}, Equal{&glossary}) {}
+
+  // The number of the entry whose key is key, or None; remembers key's hash
+  // for the Add that follows.
+  std::uint32_t Find(std::string_view key) {
+    last_hash_ = Hash{}(key);
+    const auto found = set_.find(key, last_hash_);
+    return found == set_.end() ? None : found->entry;
+  }
+  // Enters the entry just added to its list, whose key was the last one
+  // looked up with Find.
+  void Add(std::uint32_t entry) { set_.insert(Slot{entry, last_hash_}); }
+
+ private:
+  struct Slot {
+    std::uint32_t entry;
+    std::uint32_t hash;
+  };
+  struct Hash {
+    using is_transparent = void;
+    std::uint32_t operator()(std::string_view key) const {
+      return static_cast<std::uint32_t>(absl::Hash<std::string_view>{}(key));
+    }
+    std::uint32_t operator()(const Slot& slot) const { return slot.hash; }
+  };
+  struct Equal {
+    using is_transparent = void;
+    const TGlossary* glossary;
+    std::string_view Key(const Slot& slot) const {
+      if constexpr (std::is_same_v<Entry, Word_Entry>) {
+        return glossary->Key_Of(glossary->words_[slot.entry].key);
+      } else {
+        return glossary->Key_Of(glossary->phrases_[slot.entry].key);
+      }
+    }
+    bool operator()(const Slot& a, const Slot& b) const { return a.entry == b.entry; }
+    bool operator()(const Slot& a, std::string_view b) const { return Key(a) == b; }
+    bool operator()(std::string_view a, const Slot& b) const { return a == Key(b); }
+  };
+
+  absl::flat_hash_set<Slot, Hash, Equal> set_;
+  std::uint32_t last_hash_ = 0;
+};
+
 TGlossary::TGlossary(User_Interface& ui, std::string file_name, Phrase_Order order)
-    : ui_(ui), file_name_(std::move(file_name)), order_(order) {}
+    : ui_(ui),
+      file_name_(std::move(file_name)),
+      order_(order),
+      word_index_(std::make_unique<Entry_Index<Word_Entry>>(*this)),
+      phrase_index_(std::make_unique<Entry_Index<Phrase_Entry>>(*this)) {}
+
+TGlossary::~TGlossary() = default;
 
 void TGlossary::Show_Too_Many() const {
   Show_Name_Message(ui_, nullptr, file_name_, Text_Too_Many, Mb::Icon_Error, Caption_Open_Fails);
@@ -199,25 +286,31 @@ bool TGlossary::Add_Include(std::string_view name) {
   return true;
 }
 
+// Both Add functions first append the new entry's key to texts_ and look it
+// up there; when the entry exists already, or the list is full, the key is
+// taken off again.
+
 bool TGlossary::Add_Word(std::int32_t weight, std::string_view short_form, std::string_view word) {
   short_form = Up_To_Nul(short_form);
   word = Up_To_Nul(word);
-  std::string key;
-  key.reserve(1 + word.size());
-  key += short_form.empty() ? '\0' : Folded(short_form.front());
-  key += word;
+  const Text_Span key{texts_.size(), 1 + word.size()};
+  texts_ += short_form.empty() ? '\0' : Folded(short_form.front());
+  texts_ += word;
 
-  if (words_.size() < Max_Entries) {
-    auto [entry, added] = words_.try_emplace(std::move(key), weight);
-    if (!added) entry->second = Saturating_Add(entry->second, weight);
+  const std::uint32_t found = word_index_->Find(Key_Of(key));
+  if (found != Entry_Index<Word_Entry>::None) {
+    texts_.resize(key.offset);
+    Word_Entry& entry = words_[found];
+    entry.weight = Saturating_Add(entry.weight, weight);
     return true;
   }
-  auto entry = words_.find(key);
-  if (entry == words_.end()) {
+  if (words_.size() >= Max_Entries) {
+    texts_.resize(key.offset);
     Show_Too_Many();
     return false;
   }
-  entry->second = Saturating_Add(entry->second, weight);
+  words_.push_back({key, weight});
+  word_index_->Add(static_cast<std::uint32_t>(words_.size() - 1));
   return true;
 }
 
@@ -226,40 +319,33 @@ bool TGlossary::Add_Phrase(std::int32_t savings, std::int32_t weight, std::strin
   Fix_Leading_Digit(short_form);
   const std::string_view short_text = Up_To_Nul(short_form);
   expansion = Up_To_Nul(expansion);
-  std::string key;
-  key.reserve(short_text.size() + 1 + expansion.size());
-  key += short_text;
-  key += '\0';
-  key += expansion;
+  const Text_Span key{texts_.size(), short_text.size() + 1 + expansion.size()};
+  texts_ += short_text;
+  texts_ += '\0';
+  texts_ += expansion;
 
-  auto merge = [&](Phrase_Sums& sums) {
-    sums.weight = Saturating_Add(sums.weight, weight);
-    sums.savings = Saturating_Add(sums.savings, savings);
-  };
-  if (phrases_.size() < Max_Entries) {
-    auto [entry, added] = phrases_.try_emplace(
-        std::move(key),
-        Phrase_Sums{weight, savings, static_cast<std::uint32_t>(short_text.size())});
-    if (!added) merge(entry->second);
+  const std::uint32_t found = phrase_index_->Find(Key_Of(key));
+  if (found != Entry_Index<Phrase_Entry>::None) {
+    texts_.resize(key.offset);
+    Phrase_Entry& entry = phrases_[found];
+    entry.weight = Saturating_Add(entry.weight, weight);
+    entry.savings = Saturating_Add(entry.savings, savings);
     return true;
   }
-  auto entry = phrases_.find(key);
-  if (entry == phrases_.end()) {
+  if (phrases_.size() >= Max_Entries) {
+    texts_.resize(key.offset);
     Show_Too_Many();
     return false;
   }
-  merge(entry->second);
+  phrases_.push_back({key, short_text.size(), weight, savings});
+  phrase_index_->Add(static_cast<std::uint32_t>(phrases_.size() - 1));
   return true;
 }
 
-void TGlossary::Write_Words(Buffered_Text& text) const {
-  using Word = std::pair<const std::string, std::int32_t>;
-  std::vector<const Word*> sorted;
-  sorted.reserve(words_.size());
-  for (const Word& word : words_) sorted.push_back(&word);
+void TGlossary::Write_Words(std::string& text) const {
   // The letter and the first seven folded characters of the word.
-  auto prefix = [](const Word* word) {
-    const std::string& key = word->first;
+  auto prefix = [this](std::size_t entry) {
+    const std::string_view key = Key_Of(words_[entry].key);
     Key_Prefix prefix;
     prefix.Add(static_cast<unsigned char>(key[0]));
     for (std::size_t i = 1; i < 8; ++i) {
@@ -267,29 +353,29 @@ void TGlossary::Write_Words(Buffered_Text& text) const {
     }
     return prefix.Value();
   };
-  Sort_By_Prefix(sorted, prefix, [](const Word* a, const Word* b) {
-    return Compare_Words(static_cast<unsigned char>(a->first.front()),
-                         std::string_view(a->first).substr(1),
-                         static_cast<unsigned char>(b->first.front()),
-                         std::string_view(b->first).substr(1)) < 0;
-  });
-  for (const Word* word : sorted) {
-    text.Put(Full_Word_Line(word->second, word->first.front(),
-                            std::string_view(word->first).substr(1)));
-    text.New_Line();
-  }
+  auto less = [this](std::size_t a, std::size_t b) {
+    const std::string_view key_a = Key_Of(words_[a].key);
+    const std::string_view key_b = Key_Of(words_[b].key);
+    return Compare_Words(static_cast<unsigned char>(key_a.front()), key_a.substr(1),
+                         static_cast<unsigned char>(key_b.front()), key_b.substr(1)) < 0;
+  };
+  Visit_In_Order(Sort_By_Prefix(words_.size(), prefix, less), words_, texts_,
+                 [&](const Word_Entry& entry) {
+                   const std::string_view key = Key_Of(entry.key);
+                   text += Full_Word_Line(entry.weight, key.front(), key.substr(1));
+                   text += Line_End;
+                 });
 }
 
-void TGlossary::Write_Phrases(Buffered_Text& text) const {
-  std::vector<Phrase_View> sorted;
-  sorted.reserve(phrases_.size());
-  for (const auto& [key, sums] : phrases_) {
-    const std::string_view whole(key);
-    sorted.push_back(
-        {whole.substr(0, sums.short_length), whole.substr(sums.short_length + 1), sums.weight});
-  }
+void TGlossary::Write_Phrases(std::string& text) const {
+  auto view = [this](const Phrase_Entry& entry) {
+    const std::string_view key = Key_Of(entry.key);
+    return Phrase_View{key.substr(0, entry.short_length), key.substr(entry.short_length + 1),
+                       entry.weight};
+  };
   const Phrase_Order order = order_;
-  auto prefix = [order](const Phrase_View& phrase) {
+  auto prefix = [this, order, &view](std::size_t entry) {
+    const Phrase_View phrase = view(phrases_[entry]);
     Key_Prefix key;
     if (order == Phrase_Order::By_Group) {
       key.Add(phrase.short_form, 2);
@@ -299,11 +385,12 @@ void TGlossary::Write_Phrases(Buffered_Text& text) const {
     }
     return key.Value();
   };
-  Sort_By_Prefix(sorted, prefix, [order](const Phrase_View& a, const Phrase_View& b) {
-    return Phrase_Less(order, a, b);
-  });
+  auto less = [this, order, &view](std::size_t a, std::size_t b) {
+    return Phrase_Less(order, view(phrases_[a]), view(phrases_[b]));
+  };
   Line_stack groups(text);
-  for (const Phrase_View& phrase : sorted) groups.Add(phrase);
+  Visit_In_Order(Sort_By_Prefix(phrases_.size(), prefix, less), phrases_, texts_,
+                 [&](const Phrase_Entry& entry) { groups.Add(view(entry)); });
   groups.End();
 }
 
@@ -313,36 +400,39 @@ bool TGlossary::Write() {
                       Caption_Open_Fails);
     return false;
   }
-  Buffered_Text text(file_name_);
-  text.Reserve(Bytes_Per_Word * words_.size() + Bytes_Per_Phrase * phrases_.size());
+  std::string text;
+  text.reserve(texts_.size() + Bytes_Per_Entry * (words_.size() + phrases_.size()));
 
   for (const Title_Section& title : titles_) {
-    text.Put(Title_Line(title.title, title.first, title.second));
-    text.New_Line();
+    text += Title_Line(title.title, title.first, title.second);
+    text += Line_End;
   }
-  text.New_Line();
-  text.New_Line();
-  text.Put("[Words]");
-  text.New_Line();
-  text.New_Line();
+  text += Line_End;
+  text += Line_End;
+  text += "[Words]";
+  text += Line_End;
+  text += Line_End;
   Write_Words(text);
-  text.New_Line();
-  text.Put("[Phrases]");
-  text.New_Line();
+  text += Line_End;
+  text += "[Phrases]";
+  text += Line_End;
   Write_Phrases(text);
-  text.New_Line();
-  text.Put("[end]");
-  text.New_Line();
-  text.New_Line();
-  text.New_Line();
+  text += Line_End;
+  text += "[end]";
+  text += Line_End;
+  text += Line_End;
+  text += Line_End;
   for (const std::string& name : includes_) {
-    text.Put(Include_Line(name));
-    text.New_Line();
-    text.New_Line();
+    text += Include_Line(name);
+    text += Line_End;
+    text += Line_End;
   }
 
-  text.Store(ui_);
-  file_name_ = text.File_Name();
+  // The read-only question may store the glossary under another name; the
+  // builder takes it only once the file is stored.
+  std::string path = file_name_;
+  Save_To_File(ui_, text, path);
+  file_name_ = std::move(path);
   return true;
 }
 

@@ -26,8 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/messages.h"
@@ -55,6 +55,7 @@ class TGlossary {
   TGlossary(User_Interface& ui, std::string file_name, Phrase_Order order = Phrase_Order::By_Group);
   TGlossary(const TGlossary&) = delete;
   TGlossary& operator=(const TGlossary&) = delete;
+  ~TGlossary();
 
   // Adds a title section: the title line with first (N1, the default weight)
   // and second (N2). Returns false, after the too-many message, when the
@@ -99,26 +100,47 @@ class TGlossary {
     std::int32_t first;
     std::int32_t second;
   };
-  struct Phrase_Sums {
+  // Where an entry's key lies in texts_.
+  struct Text_Span {
+    std::size_t offset;
+    std::size_t length;
+  };
+  // A word entry; its key is its index letter (0 for none) followed by the word.
+  struct Word_Entry {
+    Text_Span key;
+    std::int32_t weight;
+  };
+  // A phrase entry; its key is its short form, a 0 byte and its expansion.
+  struct Phrase_Entry {
+    Text_Span key;
+    std::size_t short_length;
     std::int32_t weight;
     std::int32_t savings;  // held and summed, never written: Write computes its own
-    std::uint32_t short_length;
   };
+  // Finds the entry of a list by its key (defined in the source file).
+  template <typename Entry>
+  class Entry_Index;
 
+  std::string_view Key_Of(const Text_Span& key) const {
+    return std::string_view(texts_).substr(key.offset, key.length);
+  }
   void Show_Too_Many() const;
-  void Write_Words(Buffered_Text& text) const;
-  void Write_Phrases(Buffered_Text& text) const;
+  void Write_Words(std::string& text) const;
+  void Write_Phrases(std::string& text) const;
 
   User_Interface& ui_;
   std::string file_name_;
   Phrase_Order order_;
   std::vector<Title_Section> titles_;
   std::vector<std::string> includes_;
-  // Entries by their identity: a word's key is its index letter (0 for none)
-  // followed by the word; a phrase's key is its short form, a 0 byte and its
-  // expansion. Write sorts them.
-  std::unordered_map<std::string, std::int32_t> words_;
-  std::unordered_map<std::string, Phrase_Sums> phrases_;
+  // The keys of all entries, one after another; an entry's key is the
+  // identity of the entry. The entries are kept in the order first added;
+  // Write sorts them.
+  std::string texts_;
+  std::vector<Word_Entry> words_;
+  std::vector<Phrase_Entry> phrases_;
+  std::unique_ptr<Entry_Index<Word_Entry>> word_index_;
+  std::unique_ptr<Entry_Index<Phrase_Entry>> phrase_index_;
 };
 
 }  // namespace zz

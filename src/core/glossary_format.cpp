@@ -1,6 +1,7 @@
 #include "core/glossary_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "core/letters.h"
@@ -261,21 +262,48 @@ Phrase_Statistics Compute_Savings(std::int32_t weight, std::string_view expansio
 
 namespace {
 
+// A number right-aligned in a field of width characters, as printf writes it
+// with "%<width>i" (Int a signed 32-bit integer) or "%<width>u" (unsigned).
+class Number_Field {
+ public:
+  template <typename Int>
+  Number_Field(Int value, std::size_t width) {
+    char digits[16];
+    const std::size_t length =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    const std::size_t padding = width > length ? width - length : 0;
+    std::fill_n(text_, padding, ' ');
+    std::copy_n(digits, length, text_ + padding);
+    length_ = padding + length;
+  }
+  std::string_view Text() const { return {text_, length_}; }
+
+ private:
+  char text_[32];  // the widest field is 7 characters
+  std::size_t length_;
+};
+
 // Appends a right-aligned number field. A number that fills its field would
 // run into the text or number before it and read back as one with it, so it
 // gets a blank in front.
-void Append_Separated(std::string& line, const std::string& field) {
+void Append_Separated(std::string& line, const Number_Field& number) {
+  const std::string_view field = number.Text();
   if (!field.empty() && field.front() != ' ' && !line.empty() && line.back() != ' ') line += ' ';
   line += field;
 }
 
+// Room for a line's statistics prefix beside its texts.
+constexpr std::size_t Prefix_Room = 32;
+
 }  // namespace
 
 std::string Title_Line(std::string_view title, std::int32_t first, std::int32_t second) {
-  std::string line = "[Glossary ";
+  std::string line;
+  line.reserve(Prefix_Room + title.size());
+  line += "[Glossary ";
   line += title;
-  Append_Separated(line, Format_Number("%4u", first));
-  Append_Separated(line, Format_Number("%4u", second));
+  Append_Separated(line, Number_Field(static_cast<std::uint32_t>(first), 4));
+  Append_Separated(line, Number_Field(static_cast<std::uint32_t>(second), 4));
   line += ']';
   return line;
 }
@@ -288,7 +316,11 @@ std::string Include_Line(std::string_view name) {
 }
 
 std::string Full_Word_Line(std::int32_t weight, char letter, std::string_view word) {
-  std::string line = Format_Number("{%6lu} ", weight);
+  std::string line;
+  line.reserve(Prefix_Room + word.size());
+  line += '{';
+  line += Number_Field(static_cast<std::uint32_t>(weight), 6).Text();
+  line += "} ";
   if (letter != '\0') line += letter;
   line += '\t';
   line += word;
@@ -297,9 +329,13 @@ std::string Full_Word_Line(std::int32_t weight, char letter, std::string_view wo
 
 std::string Full_Phrase_Line(std::int32_t weight, std::int64_t savings, std::string_view short_form,
                              std::string_view expansion) {
-  std::string line = Format_Number(weight >= 10000 ? "{%6i" : "{%4i", weight);
-  Append_Separated(line, Format_Number(weight >= 100000 ? "%7i" : "%6i",
-                                       std::clamp<std::int64_t>(savings, Int32_Min, 999999)));
+  std::string line;
+  line.reserve(Prefix_Room + short_form.size() + expansion.size());
+  line += '{';
+  line += Number_Field(weight, weight >= 10000 ? 6 : 4).Text();
+  Append_Separated(line, Number_Field(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                          savings, Int32_Min, 999999)),
+                                      weight >= 100000 ? 7 : 6));
   line += "} ";
   line += short_form;
   line += '\t';

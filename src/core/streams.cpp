@@ -54,6 +54,11 @@ void Save_To_File(User_Interface& ui, std::string_view bytes, std::string& path)
 
 void VN_MemoryStream::Write(std::string_view bytes) {
   if (bytes.empty()) return;
+  if (position_ == data_.size()) {  // the usual case: a writer appending
+    data_.append(bytes);
+    position_ += bytes.size();
+    return;
+  }
   if (position_ + bytes.size() > data_.size()) data_.resize(position_ + bytes.size());
   data_.replace(position_, bytes.size(), bytes);
   position_ += bytes.size();
@@ -81,8 +86,10 @@ void TTextStream::Read_Line(std::string& line, std::size_t capacity) {
   const std::size_t rest = data_.size() - std::min(position_, data_.size());
   const std::string_view ahead = std::string_view(data_).substr(data_.size() - rest,
                                                                 std::min(rest, limit));
-  const std::size_t end = ahead.find_first_of("\r\n");
-  if (end == std::string_view::npos) {
+  // A plain loop: find_first_of calls memchr for every byte.
+  const std::size_t end = static_cast<std::size_t>(
+      std::find_if(ahead.begin(), ahead.end(), Is_Line_End) - ahead.begin());
+  if (end == ahead.size()) {
     line.assign(ahead);
     position_ += ahead.size();
     // A piece of a longer line consumes no line end. But a line that just

@@ -1,0 +1,191 @@
+// Times the text-line import on a large word list: a seeded file of lines
+// (default 1,000,000) in Windows-1252 with CR LF line ends, about a third of
+// them single words and the rest phrases of 2 to 6 words, drawn from a
+// vocabulary with accented letters, capitals, hyphens and apostrophes and with
+// the repeats a real list has. Text_To_Glossary builds the glossary and the
+// post-import step condenses it (no settings file, so "Comments" is 0). Beside
+// it: `LC_ALL=C sort -u` on the same file, and the peak memory of the process.
+//
+// Usage: zz_bench_text_import [lines]
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/condenser.h"
+#include "core/file_io.h"
+#include "core/settings.h"
+#include "core/text_import.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds_Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// splitmix64: the same text on every platform and every run.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  // A number from low to high, both included.
+  std::size_t Between(std::size_t low, std::size_t high) {
+    return low + static_cast<std::size_t>(Next() % (high - low + 1));
+  }
+  // An index below size that favours small ones, as word frequencies do (a
+  // uniform draw squared).
+  std::size_t Skewed(std::size_t size) {
+    const double u = static_cast<double>(Next() >> 11) / 9007199254740992.0;
+    return static_cast<std::size_t>(u * u * static_cast<double>(size));
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Reports messages on standard error; answers No to questions.
+class Console_UI : public zz::User_Interface {
+ public:
+  zz::Answer Message_Box(zz::Owner, std::string_view text, std::string_view caption,
+                         unsigned flags) override {
+    std::cerr << "[" << caption << "] " << text << "\n";
+    return (flags & zz::Mb::Button_Mask) == zz::Mb::Yes_No ? zz::Answer::No : zz::Answer::Ok;
+  }
+  void Busy_Cursor() override {}
+  void Arrow_Cursor() override {}
+};
+
+// Pseudo-words of 1 to 4 syllables; about one in eight has an accented
+// letter, one in ten a capital, a few are joined with a hyphen or apostrophe.
+std::vector<std::string> Make_Vocabulary(Random& random, std::size_t count) {
+  static constexpr const char* Onsets[] = {"b", "c",  "d",  "f",  "g",  "h",  "j",  "k",  "l",
+                                           "m", "n",  "p",  "r",  "s",  "t",  "v",  "w",  "z",
+                                           "",  "br", "ch", "st", "tr", "pl", "gr", "sh", "th"};
+  static constexpr const char* Vowels[] = {"a", "e", "i", "o", "u", "ou", "ea", "ie", "y"};
+  static constexpr const char* Accented[] = {"\xE9", "\xE8", "\xFC", "\xF6", "\xE4",
+                                             "\xE7", "\xF1", "\xEF", "\xE2", "\xF4"};
+  static constexpr const char* Codas[] = {"", "", "n", "r", "s", "t", "l", "m", "nd", "ck"};
+  std::vector<std::string> words;
+  words.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string word;
+    const std::size_t syllables = random.Between(1, 4);
+    for (std::size_t s = 0; s < syllables; ++s) {
+      word += Onsets[random.Between(0, std::size(Onsets) - 1)];
+      word += random.Between(0, 7) == 0 ? Accented[random.Between(0, std::size(Accented) - 1)]
+                                        : Vowels[random.Between(0, std::size(Vowels) - 1)];
+      word += Codas[random.Between(0, std::size(Codas) - 1)];
+    }
+    switch (random.Between(0, 39)) {
+      case 0:
+        if (!words.empty()) word += "-" + words[random.Skewed(words.size())];
+        break;
+      case 1:
+        word += "'s";
+        break;
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+        if (word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
+        break;
+      default:
+        break;
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+// Writes the input file and returns its size in bytes.
+std::uintmax_t Write_Input(const std::string& path, std::size_t lines) {
+  Random random(20240612);
+  const std::vector<std::string> vocabulary = Make_Vocabulary(random, 60'000);
+  std::ofstream out(path, std::ios::binary);
+  std::string line;
+  for (std::size_t i = 0; i < lines; ++i) {
+    line.clear();
+    const std::size_t words = random.Between(0, 2) == 0 ? 1 : random.Between(2, 6);
+    for (std::size_t w = 0; w < words; ++w) {
+      if (w > 0) line += ' ';
+      line += vocabulary[random.Skewed(vocabulary.size())];
+    }
+    out << line << "\r\n";
+  }
+  out.close();
+  return std::filesystem::file_size(path);
+}
+
+long Peak_Memory_Mb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;  // kilobytes on Linux
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t lines = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1'000'000;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zz_bench_text_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string input_path = (dir / "words.txt").string();
+  std::string output_path = (dir / "words.glo").string();
+  const std::string sorted_path = (dir / "sorted.txt").string();
+
+  const std::uintmax_t input_bytes = Write_Input(input_path, lines);
+  std::printf("input: %zu lines, %.1f MB\n", lines, static_cast<double>(input_bytes) / 1e6);
+  const long base_mb = Peak_Memory_Mb();
+
+  Console_UI ui;
+  const Clock::time_point import_start = Clock::now();
+  const bool imported = zz::Text_To_Glossary(ui, input_path, output_path);
+  const double import_seconds = Seconds_Since(import_start);
+  const long import_peak_mb = Peak_Memory_Mb();
+  const std::string full = zz::Load_File(output_path);
+  // Every entry line of the full form, and no other line, holds a TAB.
+  const auto entries = std::count(full.begin(), full.end(), '\t');
+  const Clock::time_point condense_start = Clock::now();
+  const zz::Settings_File settings((dir / "no-such-settings.ini").string(), dir.string());
+  zz::Post_Import_Step(ui, settings, output_path);
+  const double condense_seconds = Seconds_Since(condense_start);
+  const long peak_mb = Peak_Memory_Mb();
+  std::printf(
+      "Text_To_Glossary: %.2f s%s (%ld entries, %.1f MB), post-import step: %.2f s (%.1f MB), "
+      "total %.2f s\n",
+      import_seconds, imported ? "" : " (failed)", static_cast<long>(entries),
+      static_cast<double>(full.size()) / 1e6, condense_seconds,
+      static_cast<double>(std::filesystem::file_size(output_path)) / 1e6,
+      import_seconds + condense_seconds);
+  std::printf(
+      "  peak memory (ru_maxrss): %ld MB before the import, %ld MB after it, %ld MB after "
+      "the post-import step\n",
+      base_mb, import_peak_mb, peak_mb);
+
+  std::fflush(stdout);
+  const std::string command = "LC_ALL=C sort -u '" + input_path + "' -o '" + sorted_path + "'";
+  const Clock::time_point sort_start = Clock::now();
+  const int sort_status = std::system(command.c_str());
+  const double sort_seconds = Seconds_Since(sort_start);
+  std::printf("LC_ALL=C sort -u on the same file: %.2f s%s\n", sort_seconds,
+              sort_status == 0 ? "" : " (failed)");
+
+  std::filesystem::remove_all(dir);
+  return imported ? 0 : 1;
+}

@@ -1,0 +1,174 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace zz::cli {
+namespace {
+
+using test::Read_File;
+using test::Set_Read_Only;
+using test::Temp_Dir;
+using test::Write_File;
+
+constexpr std::string_view Fruit_Full =
+    "[Glossary fruit   5   6]\r\n\r\n\r\n[Words]\r\n\r\n{     5} a\tapple\r\n\r\n[Phrases]\r\n"
+    "\r\n{   5    15} ty\tthank you\r\n\r\n\r\n[end]\r\n\r\n\r\n";
+constexpr std::string_view Fruit_Condensed =
+    "[Glossary fruit   5   6]\r\n\r\n\r\n[Words]\r\n\r\na\t apple\r\n\r\n[Phrases]\r\n"
+    "\r\nty\tthank you\r\n\r\n\r\n[end]\r\n\r\n\r\n";
+
+// Runs the tool in-process with its own settings file and captured streams.
+class Cli : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> args, std::string input = "") {
+    args.insert(args.begin(), "zz-convert");
+    std::istringstream in(input);
+    out_.str("");
+    err_.str("");
+    Cli_Context context{dir_.File("settings/RARUDADE.INI"), interactive_};
+    return Run_Cli(args, in, out_, err_, context);
+  }
+  std::string Out() const { return out_.str(); }
+  std::string Err() const { return err_.str(); }
+
+  Temp_Dir dir_;
+  bool interactive_ = false;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(Cli, HelpVersionAndUsageErrors) {
+  EXPECT_EQ(Run({"--help"}), Exit_Completed);
+  for (const char* command : {"text", "formulas", "condense", "rebuild"}) {
+    EXPECT_NE(Out().find(command), std::string::npos) << command;
+  }
+  EXPECT_EQ(Run({"text", "--help"}), Exit_Completed);
+  EXPECT_NE(Out().find("OUTPUT"), std::string::npos);
+  EXPECT_EQ(Run({"--version"}), Exit_Completed);
+  EXPECT_NE(Out().find("zz-convert "), std::string::npos);
+
+  const std::vector<std::vector<std::string>> wrong = {
+      {}, {"nonsense"}, {"text", "in.txt"}, {"text", "a", "b", "c"}, {"condense"}, {"--bad"}};
+  for (const auto& args : wrong) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(Run(args), Exit_Usage);
+    EXPECT_FALSE(Err().empty());
+  }
+}
+
+TEST_F(Cli, TextBuildsACondensedGlossary) {
+  Write_File(dir_.File("fruit.txt"), "apple\r\nthank you\r\n");
+  ASSERT_EQ(Run({"text", dir_.File("fruit.txt"), dir_.File("out.glo")}), Exit_Completed);
+  EXPECT_EQ(Read_File(dir_.File("out.glo")), Fruit_Condensed);
+  EXPECT_EQ(Err(), "Importer: Conversion of the input file is completed.\nThe converted glossary "
+                   "is the file:\n\n" + dir_.File("out.glo") + "\n");
+
+  ASSERT_EQ(Run({"text", "--full", dir_.File("fruit.txt"), dir_.File("full.glo")}),
+            Exit_Completed);
+  EXPECT_EQ(Read_File(dir_.File("full.glo")), Fruit_Full);
+  ASSERT_EQ(Run({"--full", "text", dir_.File("fruit.txt"), dir_.File("full2.glo")}),
+            Exit_Completed);
+  EXPECT_EQ(Read_File(dir_.File("full2.glo")), Fruit_Full);
+}
+
+TEST_F(Cli, TheSettingsFileCanKeepTheFullForm) {
+  std::filesystem::create_directories(dir_.File("settings"));
+  Write_File(dir_.File("settings/RARUDADE.INI"), "[Customization]\r\nComments=1\r\n");
+  Write_File(dir_.File("fruit.txt"), "apple\nthank you\n");
+  ASSERT_EQ(Run({"text", dir_.File("fruit.txt"), dir_.File("out.glo")}), Exit_Completed);
+  EXPECT_EQ(Read_File(dir_.File("out.glo")), Fruit_Full);
+}
+
+TEST_F(Cli, FormulasBuildAGlossary) {
+  Write_File(dir_.File("fruit.txt"), "a=apple\r\nty=thank you\r\n");
+  ASSERT_EQ(Run({"formulas", dir_.File("fruit.txt"), dir_.File("out.glo")}), Exit_Completed);
+  EXPECT_EQ(Read_File(dir_.File("out.glo")), Fruit_Condensed);
+}
+
+TEST_F(Cli, AMissingInputFailsWithTheImportersMessage) {
+  const std::string input = dir_.File("missing.txt");
+  EXPECT_EQ(Run({"text", input, dir_.File("out.glo")}), Exit_Failed);
+  EXPECT_EQ(Err(), input + ": Error opening file\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("out.glo")));
+}
+
+TEST_F(Cli, AnOutputThatCannotBeWrittenIsAnErrorNamingTheFile) {
+  Write_File(dir_.File("fruit.txt"), "apple\n");
+  const std::string output = dir_.File("no/such/folder/out.glo");
+  EXPECT_EQ(Run({"text", dir_.File("fruit.txt"), output}), Exit_Failed);
+  EXPECT_NE(Err().find("Error in the Importer: An error occurred in the current function\n\n"
+                       "which prevented its completion.\n"),
+            std::string::npos);
+  EXPECT_NE(Err().find("zz-convert: " + output + ": "), std::string::npos);
+}
+
+TEST_F(Cli, AReadOnlyOutputIsAskedAbout) {
+  Write_File(dir_.File("fruit.txt"), "apple\nthank you\n");
+  const std::string output = dir_.File("out.glo");
+  struct Case {
+    const char* name;
+    bool interactive;
+    std::vector<std::string> extra;
+    std::string reply;
+    bool overwritten;
+  } cases[] = {
+      {"no terminal: no", false, {}, "", false},
+      {"--yes", false, {"--yes"}, "", true},
+      {"terminal, y", true, {}, "y\n", true},
+      {"terminal, n", true, {}, "n\n", false},
+      {"terminal, end of input", true, {}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.File("out2.glo"));
+    if (std::filesystem::exists(output)) Set_Read_Only(output, false);
+    Write_File(output, "old");
+    Set_Read_Only(output, true);
+    interactive_ = c.interactive;
+    std::vector<std::string> args = c.extra;
+    args.insert(args.end(), {"text", "--full", dir_.File("fruit.txt"), output});
+    ASSERT_EQ(Run(args, c.reply), Exit_Completed);
+    EXPECT_NE(Err().find("Save the file: File " + output + " is read-only.\n\n"),
+              std::string::npos);
+    if (c.overwritten) {
+      EXPECT_EQ(Read_File(output), Fruit_Full);
+    } else {
+      EXPECT_EQ(Read_File(output), "old");
+      EXPECT_EQ(Read_File(dir_.File("out2.glo")), Fruit_Full);
+      EXPECT_NE(Err().find(dir_.File("out2.glo")), std::string::npos)
+          << "the completion message names the file written";
+    }
+  }
+}
+
+TEST_F(Cli, CondenseAndRebuildWorkInPlace) {
+  const std::string path = dir_.File("fruit.glo");
+  Write_File(path, Fruit_Full);
+  ASSERT_EQ(Run({"condense", path}), Exit_Completed);
+  EXPECT_EQ(Read_File(path), Fruit_Condensed);
+
+  ASSERT_EQ(Run({"rebuild", "--full", path}), Exit_Completed);
+  EXPECT_EQ(Read_File(path), Fruit_Full);
+  ASSERT_EQ(Run({"rebuild", path}), Exit_Completed);
+  EXPECT_EQ(Read_File(path), Fruit_Condensed);
+}
+
+TEST_F(Cli, CondenseSaysWhyAFileWasLeftAlone) {
+  const std::string path = dir_.File("cut.glo");
+  Write_File(path, "[Words]\r\na\t apple\r\n");
+  EXPECT_EQ(Run({"condense", path}), Exit_Failed);
+  EXPECT_NE(Err().find("zz-convert: " + path + ": not condensed"), std::string::npos);
+  EXPECT_EQ(Read_File(path), "[Words]\r\na\t apple\r\n");
+
+  EXPECT_EQ(Run({"rebuild", path}), Exit_Failed);
+  EXPECT_EQ(Err(),
+            "Attempt to open Glossary fails: " + path + " is not a glossary file or is empty.\n");
+}
+
+}  // namespace
+}  // namespace zz::cli
