@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/condenser.h"
 #include "core/file_io.h"
 #include "core/settings.h"
@@ -28,48 +29,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds_Since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// splitmix64: the same text on every platform and every run.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  // A number from low to high, both included.
-  std::size_t Between(std::size_t low, std::size_t high) {
-    return low + static_cast<std::size_t>(Next() % (high - low + 1));
-  }
-  // An index below size that favours small ones, as word frequencies do (a
-  // uniform draw squared).
-  std::size_t Skewed(std::size_t size) {
-    const double u = static_cast<double>(Next() >> 11) / 9007199254740992.0;
-    return static_cast<std::size_t>(u * u * static_cast<double>(size));
-  }
-
- private:
-  std::uint64_t state_;
-};
-
-// Reports messages on standard error; answers No to questions.
-class Console_UI : public zz::User_Interface {
- public:
-  zz::Answer Message_Box(zz::Owner, std::string_view text, std::string_view caption,
-                         unsigned flags) override {
-    std::cerr << "[" << caption << "] " << text << "\n";
-    return (flags & zz::Mb::Button_Mask) == zz::Mb::Yes_No ? zz::Answer::No : zz::Answer::Ok;
-  }
-  void Busy_Cursor() override {}
-  void Arrow_Cursor() override {}
-};
+using zz::bench::Clock;
+using zz::bench::Console_UI;
+using zz::bench::Random;
+using zz::bench::Seconds_Since;
 
 // Pseudo-words of 1 to 4 syllables; about one in eight has an accented
 // letter, one in ten a capital, a few are joined with a hyphen or apostrophe.
@@ -179,12 +142,9 @@ int main(int argc, char** argv) {
       base_mb, import_peak_mb, peak_mb);
 
   std::fflush(stdout);
-  const std::string command = "LC_ALL=C sort -u '" + input_path + "' -o '" + sorted_path + "'";
-  const Clock::time_point sort_start = Clock::now();
-  const int sort_status = std::system(command.c_str());
-  const double sort_seconds = Seconds_Since(sort_start);
+  const double sort_seconds = zz::bench::Time_Sort_Unique(input_path, sorted_path);
   std::printf("LC_ALL=C sort -u on the same file: %.2f s%s\n", sort_seconds,
-              sort_status == 0 ? "" : " (failed)");
+              sort_seconds >= 0 ? "" : " (failed)");
 
   std::filesystem::remove_all(dir);
   return imported ? 0 : 1;

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "core/file_io.h"
+#include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace zz {
 namespace {
 
+
+using test::Fruit_Full;
+using test::Lines;
 using test::Read_File;
 using test::Scripted_UI;
 using test::Set_Read_Only;
@@ -31,13 +35,6 @@ std::string Between(const std::string& text, const std::string& begin, const std
   const std::size_t to = text.find(end, start);
   if (to == std::string::npos) return "<no " + end + ">";
   return text.substr(start, to - start);
-}
-
-// Lines joined with CR LF after each.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
 }
 
 class GlossaryBuilder : public testing::Test {
@@ -73,27 +70,7 @@ TEST_F(GlossaryBuilder, WritesTheFruitGlossaryByteForByte) {
   EXPECT_TRUE(glossary.Add_Phrase(0, 5, gm, "good morning"));
   EXPECT_TRUE(glossary.Add_Title(6, 5, "fruit"));
 
-  EXPECT_EQ(Written(glossary), Lines({
-                                   "[Glossary fruit   5   6]",
-                                   "",
-                                   "",
-                                   "[Words]",
-                                   "",
-                                   "{     5} a\tapple",
-                                   "{    10} b\tbanana",
-                                   "",
-                                   "[Phrases]",
-                                   "",
-                                   "{   5    30} gm\tgood morning",
-                                   "",
-                                   "{   5    15} ty\tthank you",
-                                   "{   5    55} tyvm\tthank you very much",
-                                   "",
-                                   "",
-                                   "[end]",
-                                   "",
-                                   "",
-                               }));
+  EXPECT_EQ(Written(glossary), Fruit_Full);
   EXPECT_TRUE(ui_.Messages().empty());
 }
 

@@ -7,45 +7,20 @@
 
 #include "core/file_io.h"
 #include "support/file_size_limit.h"
+#include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace zz {
 namespace {
 
+
+using test::Fruit_Full;
+using test::Lines;
 using test::Read_File;
 using test::Scripted_UI;
 using test::Temp_Dir;
 using test::Write_File;
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-// The fruit glossary in full form, as the builder writes it.
-const std::string Fruit_Full = Lines({
-    "[Glossary fruit   5   6]",
-    "",
-    "",
-    "[Words]",
-    "",
-    "{     5} a\tapple",
-    "{    10} b\tbanana",
-    "",
-    "[Phrases]",
-    "",
-    "{   5    30} gm\tgood morning",
-    "",
-    "{   5    15} ty\tthank you",
-    "{   5    55} tyvm\tthank you very much",
-    "",
-    "",
-    "[end]",
-    "",
-    "",
-});
 
 // A glossary that holds only words, in full form: the builder's frame around
 // the title lines and the word lines given.

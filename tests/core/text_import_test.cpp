@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "core/file_io.h"
+#include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace zz {
 namespace {
 
+
+
+using test::Lines;
 using test::Read_File;
 using test::Scripted_UI;
 using test::Temp_Dir;
@@ -19,13 +23,6 @@ using test::Write_File;
 
 // Text_To_Glossary or Formulas_To_Glossary.
 using Import_Function = bool (*)(User_Interface&, const std::string&, std::string&);
-
-// Lines joined with CR LF after each.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 // The entries of a written glossary: each entry line without its statistics
 // prefix, that is short form (or index letter), TAB and text.

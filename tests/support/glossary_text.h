@@ -1,0 +1,18 @@
+// Glossary texts for tests: lines joined with CR LF, and the fruit glossary
+// (two words, three phrases) as the builder writes it and as it condenses.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zz::test {
+
+// Every line followed by CR LF.
+std::string Lines(const std::vector<std::string>& lines);
+
+// The fruit glossary in full form, byte for byte as the builder writes it.
+extern const std::string Fruit_Full;
+// The same glossary condensed.
+extern const std::string Fruit_Condensed;
+
+}  // namespace zz::test
