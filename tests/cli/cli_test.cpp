@@ -76,6 +76,28 @@ TEST_F(Cli, TextBuildsACondensedGlossary) {
   EXPECT_EQ(Read_File(dir_.File("full2.glo")), Fruit_Full);
 }
 
+TEST_F(Cli, TheShippedExamplesGiveTheRecordedGlossaries) {
+  const std::string data = ZZ_TEST_DATA;
+  const struct {
+    const char* command;
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"text", "words.txt", "words_example.glo"},
+      {"formulas", "formulas.txt", "formulas_example.glo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string input = data + "/../../examples/" + c.input;
+    ASSERT_EQ(Run({c.command, "--full", input, dir_.File("full.glo")}), Exit_Completed);
+    EXPECT_EQ(Read_File(dir_.File("full.glo")), Read_File(data + "/" + c.expected));
+    // Without --full the same glossary comes out condensed.
+    ASSERT_EQ(Run({c.command, input, dir_.File("condensed.glo")}), Exit_Completed);
+    ASSERT_EQ(Run({"condense", dir_.File("full.glo")}), Exit_Completed);
+    EXPECT_EQ(Read_File(dir_.File("condensed.glo")), Read_File(dir_.File("full.glo")));
+  }
+}
+
 TEST_F(Cli, TheSettingsFileCanKeepTheFullForm) {
   std::filesystem::create_directories(dir_.File("settings"));
   Write_File(dir_.File("settings/RARUDADE.INI"), "[Customization]\r\nComments=1\r\n");
