@@ -14,10 +14,6 @@ namespace zz {
 
 namespace {
 
-std::string Message_For(const std::string& path, int code) {
-  return path + ": " + std::strerror(code);
-}
-
 // Closes a descriptor on every path out of a scope.
 class Fd {
  public:
@@ -36,9 +32,13 @@ class Fd {
 }  // namespace
 
 EInOutError::EInOutError(std::string path, int code)
-    : std::runtime_error(Message_For(path, code)), path_(std::move(path)), code_(code) {}
+    : EInOutError(std::move(path), code, std::strerror(code)) {}
 
-std::string EInOutError::Reason() const { return std::strerror(code_); }
+EInOutError::EInOutError(std::string path, int code, std::string reason)
+    : std::runtime_error(path + ": " + reason),
+      path_(std::move(path)),
+      code_(code),
+      reason_(std::move(reason)) {}
 
 std::string Load_File(const std::string& path) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

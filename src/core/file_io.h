@@ -20,15 +20,19 @@ class EInOutError : public std::runtime_error {
  public:
   // code is the system's error number (errno).
   EInOutError(std::string path, int code);
+  // A failure the system does not name, such as a file that ends too early:
+  // code is the nearest errno (EIO, say) and reason says what happened.
+  EInOutError(std::string path, int code, std::string reason);
 
   const std::string& Path() const { return path_; }
   int Code() const { return code_; }
-  // The system's text for the code, for example "Permission denied".
-  std::string Reason() const;
+  // What went wrong, for example "Permission denied".
+  const std::string& Reason() const { return reason_; }
 
  private:
   std::string path_;
   int code_;
+  std::string reason_;
 };
 
 // The whole content of the file. Throws EInOutError when it cannot be read
