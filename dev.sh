@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Developer entry point. On a fresh Debian machine it installs what is missing,
 # then builds.
-#   ./dev.sh run [ARGS]  build the program (Release) and run zz-convert with ARGS;
-#                        without ARGS, show its help and convert the example word list
+#   ./dev.sh run         build the programs (Release), install the program for this
+#                        user when there is no settings file yet, and start zz-importer
+#   ./dev.sh convert [ARGS]  build zz-convert and run it with ARGS; without ARGS, show
+#                        its help and convert the example word list
 #   ./dev.sh test        build with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                        warnings as errors, and run every test
+#   ./dev.sh screenshot  build the desktop program (Release) and draw its main window,
+#                        off screen, into docs/main-window.png
 set -euo pipefail
 caller_dir="$(pwd)"
 cd "$(dirname "$0")"
@@ -15,6 +19,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   libsimpleini-dev libicu-dev libcli11-dev libabsl-dev
   qt6-base-dev libqt6gui6
+  fonts-liberation
 )
 
 install_missing() {
@@ -40,11 +45,33 @@ run_tests() {
     ctest --test-dir "$build" --output-on-failure -j2
 }
 
-run_program() {
+# The Release build of the programs, in build/release/bin.
+build_release() {
   local build=build/release
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZZ_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build" -j2 --target zz-convert >/dev/null
-  local tool="$root/$build/src/cli/zz-convert"
+  cmake --build "$build" -j2 --target "$@" >/dev/null
+  bin="$root/$build/bin"
+}
+
+run_program() {
+  build_release zz-convert zz-importer
+  local settings="${XDG_CONFIG_HOME:-$HOME/.config}/zididi-zezuve/RARUDADE.INI"
+  if [ ! -f "$settings" ]; then
+    echo "No settings file yet: installing the program for this user."
+    "$bin/zz-convert" install
+  fi
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "There is no display to show the program on (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+    echo "Run it in a desktop session, or see ./dev.sh screenshot and ./dev.sh convert." >&2
+    exit 1
+  fi
+  cd "$caller_dir"
+  exec "$bin/zz-importer"
+}
+
+run_converter() {
+  build_release zz-convert
+  local tool="$bin/zz-convert"
   if [ $# -gt 0 ]; then
     cd "$caller_dir"
     exec "$tool" "$@"
@@ -61,18 +88,33 @@ run_program() {
   echo "The tool itself: $tool"
 }
 
+take_screenshot() {
+  build_release zz-screenshot
+  mkdir -p docs
+  QT_QPA_PLATFORM=offscreen "$bin/zz-screenshot" docs/main-window.png
+  echo "The main window: $root/docs/main-window.png"
+}
+
 case "${1:-}" in
   run)
+    install_missing
+    run_program
+    ;;
+  convert)
     shift
     install_missing
-    run_program "$@"
+    run_converter "$@"
     ;;
   test)
     install_missing
     run_tests
     ;;
+  screenshot)
+    install_missing
+    take_screenshot
+    ;;
   *)
-    echo "usage: $0 run [ARGS] | $0 test" >&2
+    echo "usage: $0 run | $0 convert [ARGS] | $0 test | $0 screenshot" >&2
     exit 2
     ;;
 esac

@@ -13,5 +13,5 @@ if ! { cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZZ_BUILD_BENCH=ON 
   cat "$log" >&2
   exit 1
 fi
-./build/bench/bench/zz_bench_glossary "$@"
-exec ./build/bench/bench/zz_bench_text_import
+./build/bench/bin/zz_bench_glossary "$@"
+exec ./build/bench/bin/zz_bench_text_import

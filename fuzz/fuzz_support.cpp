@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/file_io.h"
+
 namespace zz::fuzz {
 
 namespace fs = std::filesystem;
@@ -45,6 +47,25 @@ std::string Get_File(const std::string& path) {
 void Fail(const char* what) {
   std::fprintf(stderr, "broken property: %s\n", what);
   std::abort();
+}
+
+void Check_Import(const Work_Folder& folder, const Import_Call& import) {
+  const std::string expected_output = folder.File("out.glo");
+  std::error_code error;
+  std::filesystem::remove(expected_output, error);
+  std::string output = expected_output;
+  bool imported = false;
+  try {
+    imported = import(output);
+  } catch (const EInOutError&) {
+    imported = false;
+  }
+  if (!imported) {
+    if (File_Exists(expected_output)) Fail("a failed import wrote a glossary");
+    return;
+  }
+  if (output != expected_output) Fail("the import renamed a glossary that did not exist");
+  if (!Get_File(output).starts_with("[Glossary out ")) Fail("a successful import wrote no glossary");
 }
 
 }  // namespace zz::fuzz

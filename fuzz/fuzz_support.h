@@ -2,6 +2,7 @@
 // every question with No, and a folder for the files of one fuzzing process.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,13 @@ class Work_Folder {
 void Put_File(const std::string& path, std::string_view bytes);
 // The bytes of path. Aborts when it cannot be read.
 std::string Get_File(const std::string& path);
+
+// Runs import (input path, output path) on the glossary "out.glo" of folder and
+// checks what every import must leave: one that fails (false, or a file error
+// for a database that ends too early) has written nothing; one that succeeds
+// has written its glossary, titled "out", under the name it was given.
+using Import_Call = std::function<bool(std::string& output)>;
+void Check_Import(const Work_Folder& folder, const Import_Call& import);
 
 // Reports a broken property of the code under test and aborts, so that the
 // fuzzer keeps the input.

@@ -11,7 +11,7 @@ cxx="$(command -v clang++-14 || command -v clang++)"
 
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
   -DZZ_BUILD_FUZZ=ON -DZZ_BUILD_TESTS=OFF -DZZ_SANITIZE=OFF -DZZ_WERROR=OFF >/dev/null
-cmake --build build/fuzz -j"$(nproc)" >/dev/null
+cmake --build build/fuzz --target fuzz_all -j"$(nproc)" >/dev/null
 
 seeds=build/fuzz/seeds
 mkdir -p "$seeds" build/fuzz/findings
@@ -34,7 +34,7 @@ for f in tests/data/*.glo; do
 done
 
 status=0
-for binary in build/fuzz/fuzz/fuzz_*; do
+for binary in build/fuzz/bin/fuzz_*; do
   [ -x "$binary" ] || continue
   target="$(basename "$binary")"
   corpus="build/fuzz/corpus/$target"
@@ -44,7 +44,7 @@ for binary in build/fuzz/fuzz/fuzz_*; do
   # A target's own seeds, if it has any, live in fuzz/seeds/<target>/.
   own_seeds="fuzz/seeds/$target"
   [ -d "$own_seeds" ] || own_seeds="$seeds"
-  if "./build/fuzz/fuzz/$target" "$corpus" "$seeds" "$own_seeds" -max_total_time="$seconds" -max_len=40000 \
+  if "./build/fuzz/bin/$target" "$corpus" "$seeds" "$own_seeds" -max_total_time="$seconds" -max_len=40000 \
     -artifact_prefix="build/fuzz/findings/$target-" -print_final_stats=1 >"$log" 2>&1; then
     tail -n 3 "$log"
   else

@@ -6,10 +6,20 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/dump.h"
 #include "cli/terminal_ui.h"
 #include "core/commands.h"
 #include "core/condenser.h"
+#include "core/errors.h"
+#include "core/file_io.h"
+#include "core/glossary_builder.h"
 #include "core/glossary_loader.h"
+#include "core/installation.h"
+#include "core/palm_database.h"
+#include "core/pdb_export.h"
+#include "core/pdb_import.h"
+#include "core/scriblet_import.h"
+#include "core/wordcomplete_import.h"
 #include "core/settings.h"
 #include "core/text_import.h"
 
@@ -27,7 +37,9 @@ struct Run_Context {
   const Settings_File& settings;
   std::vector<std::string>& files;  // as named on the command line, in the table's order
   Glossary_Form form;
+  std::ostream& out;
   std::ostream& err;
+  const Cli_Context& context;
 };
 
 bool Import(Run_Context& run, const Import_Converter& convert) {
@@ -36,6 +48,47 @@ bool Import(Run_Context& run, const Import_Converter& convert) {
 
 bool Text_Command(Run_Context& run) { return Import(run, Text_To_Glossary); }
 bool Formulas_Command(Run_Context& run) { return Import(run, Formulas_To_Glossary); }
+
+bool Pdb_Command(Run_Context& run) {
+  // The glossary PDB brings its own short forms: phrases are ordered by them.
+  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output) {
+    return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+  });
+}
+
+bool Scriblet_Command(Run_Context& run) {
+  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output) {
+    return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+  });
+}
+
+bool WordComplete_Command(Run_Context& run) { return Import(run, WordComplete_To_Glossary); }
+
+bool Export_Command(Run_Context& run) {
+  const std::string& glossary = run.files[0];
+  const std::string& pdb = run.files[1];
+  if (!Glossary_To_Pdb(run.ui, glossary, pdb)) return false;
+  Show_Message(run.ui, nullptr, std::string(Export_Completed_Text) + pdb, Completion_Caption,
+               Mb::Ok);
+  return true;
+}
+
+bool Dump_Command(Run_Context& run) {
+  TPalmPdb pdb;
+  pdb.FileName = run.files[0];
+  try {
+    pdb.Read();
+  } catch (const EAbort& error) {
+    run.err << "zz-convert: " << pdb.FileName << ": not a Palm database we can read: "
+            << error.what() << "\n";
+    return false;
+  } catch (const EInOutError& error) {
+    run.err << "zz-convert: " << error.what() << "\n";
+    return false;
+  }
+  Dump_Palm_Database(pdb, run.out);
+  return true;
+}
 
 bool Condense_Command(Run_Context& run) {
   std::string& path = run.files[0];
@@ -60,12 +113,23 @@ bool Rebuild_Command(Run_Context& run) {
   return true;
 }
 
+bool Install_Command(Run_Context& run) {
+  Install_Options options;
+  options.program_folder =
+      run.files[0].empty() ? Default_Program_Folder(Home_Folder()) : run.files[0];
+  options.settings_path = run.context.settings_path;
+  options.data_home = run.context.data_home;
+  options.importer_path = run.context.importer_path;
+  return Show_Install_Report(run.ui, Install(options));
+}
+
 // The subcommands: the one table that both dispatches and lists them.
 struct Tool_Command {
   const char* name;
   const char* summary;
   std::vector<const char*> files;  // the file arguments, in order
   bool (*run)(Run_Context&);
+  std::size_t optional_files = 0;  // how many of the last file arguments may be left out
 };
 
 const std::vector<Tool_Command>& Commands() {
@@ -74,11 +138,26 @@ const std::vector<Tool_Command>& Commands() {
        {"INPUT", "OUTPUT"}, Text_Command},
       {"formulas", "Build a glossary from a file of short=expansion lines", {"INPUT", "OUTPUT"},
        Formulas_Command},
+      {"pdb", "Build a glossary from a glossary PDB taken back from the handheld",
+       {"INPUT", "OUTPUT"}, Pdb_Command},
+      {"scriblet", "Build a glossary from a Scriblet PDB file", {"INPUT", "OUTPUT"},
+       Scriblet_Command},
+      {"wordcomplete", "Build a glossary of words from a WordComplete PRC dictionary",
+       {"INPUT", "OUTPUT"}, WordComplete_Command},
+      {"export", "Convert a glossary into the PDB file that is loaded onto the handheld",
+       {"INPUT", "OUTPUT"}, Export_Command},
       {"condense", "Rewrite a glossary in place in condensed form (entries without statistics)",
        {"FILE"}, Condense_Command},
       {"rebuild",
        "Re-sort a glossary in place, merging repeated entries (phrases by short form)",
        {"FILE"}, Rebuild_Command},
+      {"dump", "List the header and entries of a Palm database (and a glossary PDB's entries)",
+       {"FILE"}, Dump_Command},
+      {"install",
+       "Install the program for this user: the program folder (PROGRAM_DIR, by default "
+       "$HOME/Zididi Zezuve) with its working folders and help manual, the desktop menu entry, "
+       "and the settings file; nothing that exists is changed",
+       {"PROGRAM_DIR"}, Install_Command, 1},
   };
   return commands;
 }
@@ -112,7 +191,7 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     CLI::App* sub = app.add_subcommand(command.name, command.summary);
     for (std::size_t i = 0; i < command.files.size(); ++i) {
       sub->add_option(command.files[i], files[i], std::string("the ") + command.files[i] + " file")
-          ->required();
+          ->required(i + command.optional_files < command.files.size());
     }
     sub->callback([&chosen, &command] { chosen = &command; });
   }
@@ -130,8 +209,8 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
 
   Terminal_UI ui(in, err, context.interactive, yes);
   const Settings_File settings(context.settings_path);
-  Run_Context run{ui, settings, files, full ? Glossary_Form::Full : Glossary_Form::As_Settings_Say,
-                  err};
+  const Glossary_Form form = full ? Glossary_Form::Full : Glossary_Form::As_Settings_Say;
+  Run_Context run{ui, settings, files, form, out, err, context};
   std::string detail;
   switch (Run_Command(ui, [&] { return chosen->run(run); }, &detail)) {
     case Command_Outcome::Completed:
@@ -139,6 +218,7 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     case Command_Outcome::Failed:
       return Exit_Failed;
     case Command_Outcome::Error:
+    case Command_Outcome::Severe:
       err << "zz-convert: " << detail << "\n";
       return Exit_Failed;
   }

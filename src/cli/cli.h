@@ -12,6 +12,10 @@ namespace zz::cli {
 struct Cli_Context {
   std::string settings_path;  // the settings file; it need not exist
   bool interactive = false;   // standard input and standard error are a terminal
+  // For the installation: the data folder that receives the desktop entry and
+  // the icon, and the desktop program that the desktop entry starts.
+  std::string data_home{};
+  std::string importer_path{};
 };
 
 // Exit statuses.

@@ -1,6 +1,8 @@
 #include "core/commands.h"
 
 #include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "core/condenser.h"
 
@@ -17,13 +19,25 @@ bool Run_Import(User_Interface& ui, const Settings_File& settings, const Import_
 
 Command_Outcome Run_Command(User_Interface& ui, const std::function<bool()>& command,
                             std::string* error_detail) {
+  Command_Outcome outcome = Command_Outcome::Error;
   try {
     return command() ? Command_Outcome::Completed : Command_Outcome::Failed;
+  } catch (const std::bad_alloc& error) {
+    if (error_detail != nullptr) *error_detail = error.what();
+    outcome = Command_Outcome::Severe;
+  } catch (const std::logic_error& error) {
+    if (error_detail != nullptr) *error_detail = error.what();
+    outcome = Command_Outcome::Severe;
   } catch (const std::exception& error) {
     if (error_detail != nullptr) *error_detail = error.what();
-    Show_Message(ui, nullptr, Command_Error_Text, Error_Caption, Mb::Icon_Error | Mb::Ok);
-    return Command_Outcome::Error;
   }
+  // The messages come after the exception has left the command, so that
+  // everything it held is released first.
+  if (outcome == Command_Outcome::Severe) {
+    Show_Message(ui, nullptr, Severe_Error_Text, Error_Caption, Mb::Icon_Error | Mb::Ok);
+  }
+  Show_Message(ui, nullptr, Command_Error_Text, Error_Caption, Mb::Icon_Error | Mb::Ok);
+  return outcome;
 }
 
 }  // namespace zz

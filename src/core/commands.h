@@ -28,6 +28,8 @@ inline constexpr std::string_view Export_Completed_Text =
 inline constexpr std::string_view Error_Caption = "Error in the Importer";
 inline constexpr std::string_view Command_Error_Text =
     "An error occurred in the current function\r\n\r\nwhich prevented its completion.";
+inline constexpr std::string_view Severe_Error_Text =
+    "An error occurred in the previous actions.\r\n\r\nThe Importer will be terminated.";
 
 // Whether an import's glossary is condensed afterwards.
 enum class Glossary_Form {
@@ -47,11 +49,15 @@ enum class Command_Outcome {
   Completed,  // the command returned true
   Failed,     // the command returned false, after its own message
   Error,      // an exception reached the command: the program's error message was shown
+  Severe,     // a severe one: the program must end (both messages were shown)
 };
 
 // Runs command, catching every exception derived from std::exception: it is
 // answered with Command_Error_Text under Error_Caption and the error icon, and
-// its own text is put into *error_detail when that is given.
+// its own text is put into *error_detail when that is given. Severe faults —
+// memory exhausted (std::bad_alloc) and a broken internal rule
+// (std::logic_error) — are first answered with Severe_Error_Text, after
+// which the program is to end.
 Command_Outcome Run_Command(User_Interface& ui, const std::function<bool()>& command,
                             std::string* error_detail = nullptr);
 

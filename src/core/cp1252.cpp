@@ -21,13 +21,7 @@ char32_t Char_Of(unsigned char byte) {
 }
 
 // The byte of ch, or '?' when the code page has none.
-char Byte_Of(char32_t ch) {
-  if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<char>(ch);
-  for (std::size_t i = 0; i < High_Chars.size(); ++i) {
-    if (High_Chars[i] == ch) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
+char Byte_Of(char32_t ch) { return Cp1252_Byte(ch).value_or('?'); }
 
 void Append_Utf8(std::string& out, char32_t ch) {
   if (ch < 0x80) {
@@ -88,6 +82,14 @@ Decoded Decode(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<char> Cp1252_Byte(char32_t ch) {
+  if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) return static_cast<char>(ch);
+  for (std::size_t i = 0; i < High_Chars.size(); ++i) {
+    if (High_Chars[i] == ch) return static_cast<char>(0x80 + i);
+  }
+  return std::nullopt;
+}
 
 std::string Cp1252_To_Utf8(std::string_view text) {
   std::string out;

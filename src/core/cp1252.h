@@ -9,6 +9,7 @@
 // U+009D, so that every byte survives the way to UTF-8 and back.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,9 @@ std::string Cp1252_To_Utf8(std::string_view text);
 // (stray continuation bytes, cut-off, overlong or surrogate sequences, values
 // above U+10FFFF), one "?" per byte. Never fails.
 std::string Utf8_To_Cp1252(std::string_view text);
+
+// The Windows-1252 byte of the character ch; nullopt when the code page has
+// none.
+std::optional<char> Cp1252_Byte(char32_t ch);
 
 }  // namespace zz

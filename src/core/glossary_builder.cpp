@@ -33,6 +33,23 @@ constexpr std::size_t Bytes_Per_Entry = 32;
 
 std::string_view Up_To_Nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
+// Appends text as one line of a glossary: every line break in it (CR LF, a
+// lone CR or a lone LF) becomes the byte 182 (a pilcrow in Windows-1252), the
+// program's mark for a line break inside an expansion. Texts from handheld
+// databases may hold line breaks; written as they are, they would cut the
+// entry's line and could even start a section of their own.
+void Append_One_Line(std::string& out, std::string_view text) {
+  constexpr char Line_Break_Mark = '\xB6';
+  std::size_t start = 0;
+  for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos;
+       i = text.find_first_of("\r\n", start)) {
+    out.append(text.substr(start, i - start));
+    out += Line_Break_Mark;
+    start = i + (text.substr(i, 2) == "\r\n" ? 2 : 1);
+  }
+  out.append(text.substr(start));
+}
+
 std::int32_t Saturating_Add(std::int32_t a, std::int32_t b) {
   const std::int64_t sum = std::int64_t{a} + std::int64_t{b};
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -293,9 +310,10 @@ bool TGlossary::Add_Include(std::string_view name) {
 bool TGlossary::Add_Word(std::int32_t weight, std::string_view short_form, std::string_view word) {
   short_form = Up_To_Nul(short_form);
   word = Up_To_Nul(word);
-  const Text_Span key{texts_.size(), 1 + word.size()};
+  Text_Span key{texts_.size(), 0};
   texts_ += short_form.empty() ? '\0' : Folded(short_form.front());
-  texts_ += word;
+  Append_One_Line(texts_, word);
+  key.length = texts_.size() - key.offset;
 
   const std::uint32_t found = word_index_->Find(Key_Of(key));
   if (found != Entry_Index<Word_Entry>::None) {
@@ -319,10 +337,12 @@ bool TGlossary::Add_Phrase(std::int32_t savings, std::int32_t weight, std::strin
   Fix_Leading_Digit(short_form);
   const std::string_view short_text = Up_To_Nul(short_form);
   expansion = Up_To_Nul(expansion);
-  const Text_Span key{texts_.size(), short_text.size() + 1 + expansion.size()};
-  texts_ += short_text;
+  Text_Span key{texts_.size(), 0};
+  Append_One_Line(texts_, short_text);
+  const std::size_t short_size = texts_.size() - key.offset;
   texts_ += '\0';
-  texts_ += expansion;
+  Append_One_Line(texts_, expansion);
+  key.length = texts_.size() - key.offset;
 
   const std::uint32_t found = phrase_index_->Find(Key_Of(key));
   if (found != Entry_Index<Phrase_Entry>::None) {
@@ -337,7 +357,7 @@ bool TGlossary::Add_Phrase(std::int32_t savings, std::int32_t weight, std::strin
     Show_Too_Many();
     return false;
   }
-  phrases_.push_back({key, short_text.size(), weight, savings});
+  phrases_.push_back({key, short_size, weight, savings});
   phrase_index_->Add(static_cast<std::uint32_t>(phrases_.size() - 1));
   return true;
 }

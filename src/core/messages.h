@@ -13,8 +13,10 @@
 // glossary content (Windows-1252) into a message converts it first (cp1252.h).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zz {
 
@@ -36,6 +38,32 @@ inline constexpr unsigned Button_Mask = 0x0F;
 // The button the person pressed, with the classic answer values.
 enum class Answer { Ok = 1, Yes = 6, No = 7 };
 
+// One entry of a file dialog's list of file types.
+struct File_Filter {
+  std::string description;  // "Glossary Files (*.glo)"
+  std::string patterns;     // "*.GLO", or several separated by ";"
+};
+
+// A standard open or save dialog, as a file chooser asks for it.
+struct File_Dialog {
+  enum class Mode { Open, Save };
+  Mode mode = Mode::Open;
+  Owner owner = nullptr;
+  std::string title;
+  std::vector<File_Filter> filters;
+  int filter_index = 1;           // 1-based, into filters
+  std::string folder;             // where the dialog starts
+  std::string file_name;          // what the file-name box shows
+  std::string default_extension;  // appended to a name typed without one ("glo")
+  // Open: the file must exist. Save: ask before replacing an existing file.
+};
+
+// The outcome of a confirmed file dialog.
+struct File_Choice {
+  std::string path;  // the full path
+  int filter_index = 1;
+};
+
 // What the core needs from a front end. Every message box is modal: nothing
 // else of the program reacts while it is up.
 class User_Interface {
@@ -50,6 +78,14 @@ class User_Interface {
   // The busy state of long operations, and its end. Use Busy_Scope.
   virtual void Busy_Cursor() = 0;
   virtual void Arrow_Cursor() = 0;
+
+  // Shows a file dialog; nullopt when the person cancels it. A front end
+  // without dialogs cancels.
+  virtual std::optional<File_Choice> Choose_File(const File_Dialog& dialog);
+
+  // Redraws the program's windows at once (after a dialog closed, before a
+  // long conversion starts). Nothing for a front end without windows.
+  virtual void Update_Windows() {}
 };
 
 // Shows the busy cursor for its lifetime and the arrow cursor again on every

@@ -20,12 +20,15 @@
 namespace zz {
 
 // A four-character code (database type, creator, resource type): the first
-// character in the most significant byte. REQUIRES: code.size() == 4.
+// character in the most significant byte. REQUIRES: code.size() == 4 (a
+// shorter code is padded with 0 bytes, a longer one cut after 4).
 std::uint32_t StrToCode(std::string_view code);
+// The four bytes of code, 0 bytes included.
 std::string CodeToStr(std::uint32_t code);
 
 // Seconds since 1904-01-01 00:00 local time, of the local date and time of t,
-// rounded to the nearest second; the low 32 bits.
+// the low 32 bits (so the count wraps to 0 in February 2040). The local zone
+// is the C library's (TZ); a t it cannot convert is taken as UTC.
 std::uint32_t PalmSeconds(std::time_t t);
 
 enum class Palm_Kind : std::uint8_t {
@@ -45,7 +48,7 @@ struct TPalmRec {
   std::uint8_t Attributes = 0;   // records only
   std::uint32_t ResType = 0;     // resources only
   std::uint16_t ResId = 0;       // resources only
-  std::uint32_t UniqueId = 0;    // records only, 24 bits
+  std::uint32_t UniqueId = 0;    // records only; the low 24 bits are written
   std::string Data;              // the entry's bytes
 
   std::size_t Size() const { return Data.size(); }
@@ -66,20 +69,31 @@ class TPalmPdb {
   // created and modified now, with a pseudo-random unique-id seed.
   TPalmPdb();
 
-  // Reads the file FileName into the container; the entries are appended to
-  // Entries. Throws EInOutError when the file cannot be read or is shorter
-  // than its header, its list or its data; EAbort for a chained record list
-  // and for a list whose offsets do not ascend or point beyond the end.
+  // Reads the file FileName into the container: the header fields, then the
+  // entries, appended to Entries (records are named "Record 0", "Record 1"...
+  // counted within this read, resources by TypeName and ResId). Each entry's
+  // data runs to the next entry's offset, the last one's to the end of the
+  // file. Throws EInOutError when the file cannot be read or ends inside its
+  // header or its list (code EIO, with the reason); EAbort for a chained record
+  // list, for offsets that descend in list order (blocks first) or lie beyond
+  // the end of the file, and for a block whose offset lies inside the header
+  // or the list. The whole list is checked before any data is taken; after a
+  // failure the header fields may be set and the blocks appended (without
+  // data), but no record or resource is.
   void Read();
   // The same, from bytes in memory; path names the source in errors.
   void Parse(std::string_view bytes, const std::string& path);
 
   // Writes the whole database to FileName (through a temporary file and a
-  // rename). Throws EAbort when FileName is empty or there are more than
-  // 65,535 entries besides the blocks, EInOutError when the file cannot be
-  // written.
+  // rename). Throws EAbort when FileName is empty or Serialize refuses, and
+  // EInOutError when the file cannot be written; nothing is written then.
   void Write();
-  // The bytes Write stores; sets the offsets as Write does.
+  // The bytes Write stores: the list in the form IsResourceDb chooses, the
+  // Attributes as held, the name cut to 31 bytes. Sets every entry's Offset and
+  // AppInfoOffset and SortInfoOffset. Throws EAbort, changing nothing, when
+  // there are more than 65,535 entries besides the blocks, when a block is not
+  // in front (an AppInfo block first, a SortInfo block first or right after
+  // it, at most one of each), or when an offset would not fit in 32 bits.
   std::string Serialize();
 
   // Appends a record with a pseudo-random unique id (0 to 16,777,214) and

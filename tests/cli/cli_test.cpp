@@ -192,5 +192,44 @@ TEST_F(Cli, CondenseSaysWhyAFileWasLeftAlone) {
             "Attempt to open Glossary fails: " + path + " is not a glossary file or is empty.\n");
 }
 
+TEST_F(Cli, ExportAndImportAGlossaryPdb) {
+  const std::string glossary = dir_.File("fruit.glo");
+  Write_File(glossary, Fruit_Full);
+  const std::string pdb = dir_.File("fruit.pdb");
+  ASSERT_EQ(Run({"export", glossary, pdb}), Exit_Completed);
+  EXPECT_EQ(Err(), "Importer: Conversion of the glossary is completed.\nThe converted PDB file is "
+                   "the file:\n\n" + pdb + "\n");
+
+  ASSERT_EQ(Run({"dump", pdb}), Exit_Completed);
+  EXPECT_NE(Out().find("Type, creator:       DATA, RIDO"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("Glossary entries:    2"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("phrase  5  ty\tthank you"), std::string::npos) << Out();
+
+  // Back from the handheld, under the name of the new glossary.
+  ASSERT_EQ(Run({"pdb", "--full", pdb, dir_.File("back.glo")}), Exit_Completed);
+  std::string expected(Fruit_Full);
+  expected.replace(expected.find("fruit"), 5, "back");
+  EXPECT_EQ(Read_File(dir_.File("back.glo")), expected);
+}
+
+TEST_F(Cli, DumpAndPdbSayWhatIsWrongWithAFile) {
+  const std::string bad = dir_.File("bad.pdb");
+  Write_File(bad, "too short for a Palm database");
+  EXPECT_EQ(Run({"dump", bad}), Exit_Failed);
+  EXPECT_NE(Err().find("zz-convert: " + bad), std::string::npos) << Err();
+  EXPECT_EQ(Run({"dump", dir_.File("missing.pdb")}), Exit_Failed);
+  EXPECT_NE(Err().find("missing.pdb"), std::string::npos);
+
+  // A Palm database that is not a glossary PDB: the import's format message.
+  const std::string other = dir_.File("other.pdb");
+  Write_File(other, std::string(72, '\0') + std::string("\0\0\0\0\0\1", 6) +
+                        std::string("\0\0\0\x58\0\0\0\0", 8) + std::string(2, '\0') +
+                        "xy");
+  EXPECT_EQ(Run({"pdb", other, dir_.File("out.glo")}), Exit_Failed);
+  EXPECT_EQ(Err(), "Converting Varnel File: " + other +
+                       ": Incorrect file format. Conversion aborted.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("out.glo")));
+}
+
 }  // namespace
 }  // namespace zz::cli

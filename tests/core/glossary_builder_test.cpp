@@ -176,6 +176,20 @@ TEST_F(GlossaryBuilder, MergesPhrasesWithTheSameShortFormAndExpansion) {
                                        }));
 }
 
+TEST_F(GlossaryBuilder, KeepsEveryEntryOnOneLine) {
+  // Texts from handheld databases may hold line breaks: each becomes the
+  // pilcrow (byte 182), so no entry cuts its line or opens a section.
+  TGlossary glossary(ui_, path_);
+  std::string ty = "ty";
+  EXPECT_TRUE(glossary.Add_Phrase(0, 5, ty, "Dear Sir,\r\n[end]\nYours\rX"));
+  EXPECT_TRUE(glossary.Add_Phrase(0, 2, ty, "Dear Sir,\n[end]\r\nYours\nX"));
+  EXPECT_TRUE(glossary.Add_Word(5, "n", "new\r\nline"));
+  EXPECT_EQ(glossary.Phrase_Count(), 1u) << "the same text once its breaks are marked";
+  EXPECT_EQ(Written_Words(glossary), "{     5} n\tnew\xB6line\r\n");
+  EXPECT_EQ(Written_Phrases(glossary),
+            Lines({"", "{   7   119} ty\tDear Sir,\xB6[end]\xB6Yours\xB6X", ""}));
+}
+
 TEST_F(GlossaryBuilder, OrdersPhrasesByGroupOrByShortForm) {
   struct Case {
     Phrase_Order order;

@@ -17,6 +17,18 @@ Answer Scripted_UI::Message_Box(Owner owner, std::string_view text, std::string_
   return answer;
 }
 
+std::optional<File_Choice> Scripted_UI::Choose_File(const File_Dialog& dialog) {
+  dialogs_.push_back(dialog);
+  if (file_choices_.empty()) {
+    ADD_FAILURE() << "unexpected file dialog: " << dialog.title;
+    return std::nullopt;
+  }
+  std::optional<std::string> path = file_choices_.front();
+  file_choices_.pop_front();
+  if (!path) return std::nullopt;
+  return File_Choice{*path, 1};
+}
+
 void Scripted_UI::Busy_Cursor() { cursors_ += 'B'; }
 void Scripted_UI::Arrow_Cursor() { cursors_ += 'A'; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,22 +22,35 @@ class Scripted_UI : public User_Interface {
  public:
   // Queues the answer to the next Yes/No question.
   void Answer_Next(Answer answer) { answers_.push_back(answer); }
+  // Queues the outcome of the next file dialog: a path to confirm, or
+  // nullopt to cancel it.
+  void Choose_Next(std::optional<std::string> path) { file_choices_.push_back(std::move(path)); }
 
   Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                      unsigned flags) override;
   void Busy_Cursor() override;
   void Arrow_Cursor() override;
+  std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override;
+  void Update_Windows() override { ++updates_; }
 
   const std::vector<Recorded_Message>& Messages() const { return messages_; }
   // The cursor changes in order: 'B' for busy, 'A' for arrow.
   const std::string& Cursor_Trace() const { return cursors_; }
   // Answers queued but never asked for.
   std::size_t Unused_Answers() const { return answers_.size(); }
+  // The file dialogs shown, in order.
+  const std::vector<File_Dialog>& Dialogs() const { return dialogs_; }
+  // File choices queued but never asked for.
+  std::size_t Unused_Choices() const { return file_choices_.size(); }
+  int Updates() const { return updates_; }
 
  private:
   std::vector<Recorded_Message> messages_;
   std::deque<Answer> answers_;
   std::string cursors_;
+  std::vector<File_Dialog> dialogs_;
+  std::deque<std::optional<std::string>> file_choices_;
+  int updates_ = 0;
 };
 
 }  // namespace zz::test

@@ -1,0 +1,146 @@
+#include "core/main_commands.h"
+
+#include "core/condenser.h"
+#include "core/glossary_builder.h"
+#include "core/paths.h"
+#include "core/pdb_export.h"
+#include "core/pdb_import.h"
+#include "core/scriblet_import.h"
+#include "core/text_import.h"
+#include "core/wordcomplete_import.h"
+
+namespace zz {
+
+namespace {
+
+// A status line shows at most this many characters.
+constexpr std::size_t Status_Line_Limit = 260;
+
+// The converter of an import. The PDB-based imports bring their own short
+// forms, so their glossaries order phrases by short form.
+Import_Converter Converter_Of(Main_Commands::Import which) {
+  using Import = Main_Commands::Import;
+  switch (which) {
+    case Import::Text:
+      return Text_To_Glossary;
+    case Import::Formulas:
+      return Formulas_To_Glossary;
+    case Import::Glossary_Pdb:
+      return [](User_Interface& ui, const std::string& input, std::string& output) {
+        return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+      };
+    case Import::Scriblet:
+      return [](User_Interface& ui, const std::string& input, std::string& output) {
+        return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+      };
+    case Import::WordComplete:
+      return WordComplete_To_Glossary;
+  }
+  return Text_To_Glossary;
+}
+
+}  // namespace
+
+Main_Commands::Main_Commands(User_Interface& ui, Settings_File& settings, Owner owner)
+    : ui_(ui),
+      settings_(settings),
+      text_chooser_(ui, settings, owner, Choosers::Text),
+      formula_chooser_(ui, settings, owner, Choosers::Formula),
+      glossary_pdb_chooser_(ui, settings, owner, Choosers::Glossary_Pdb),
+      scriblet_chooser_(ui, settings, owner, Choosers::Scriblet),
+      wordcomplete_chooser_(ui, settings, owner, Choosers::WordComplete),
+      glossary_save_chooser_(ui, settings, owner, Choosers::Glossary_Save),
+      pdb_source_chooser_(ui, settings, owner, Choosers::Pdb_Source),
+      pdb_save_chooser_(ui, settings, owner, Choosers::Pdb_Save),
+      view_chooser_(ui, settings, owner, Choosers::View) {}
+
+std::string Main_Commands::Proposed_Name(const std::string& input_path,
+                                         std::string_view extension) {
+  return Split_Path(input_path).base + std::string(extension);
+}
+
+Full_Base_file& Main_Commands::Input_Chooser(Import which) {
+  switch (which) {
+    case Import::Text:
+      return text_chooser_;
+    case Import::Formulas:
+      return formula_chooser_;
+    case Import::Glossary_Pdb:
+      return glossary_pdb_chooser_;
+    case Import::Scriblet:
+      return scriblet_chooser_;
+    case Import::WordComplete:
+      return wordcomplete_chooser_;
+  }
+  return text_chooser_;
+}
+
+void Main_Commands::Set_Input_Line(const std::string& text) {
+  input_line_ = text.substr(0, Status_Line_Limit);
+  if (listener_) listener_();
+}
+
+void Main_Commands::Set_Result_Line(const std::string& text) {
+  result_line_ = text.substr(0, Status_Line_Limit);
+  if (listener_) listener_();
+}
+
+bool Main_Commands::Run_Import(Import which) {
+  Full_Base_file& input_chooser = Input_Chooser(which);
+  if (!input_chooser.Ask_Open_Name()) return false;
+  const std::string input = input_chooser.Current_Name();
+  Set_Input_Line(input);
+  if (!glossary_save_chooser_.Ask_Save_Name(Proposed_Name(input, ".glo"))) return false;
+  ui_.Update_Windows();
+  std::string output = glossary_save_chooser_.Current_Name();
+  if (!zz::Run_Import(ui_, settings_, Converter_Of(which), input, output,
+                      Glossary_Form::As_Settings_Say)) {
+    return false;
+  }
+  Set_Result_Line(output);
+  return true;
+}
+
+bool Main_Commands::Run_Export() {
+  if (!pdb_source_chooser_.Ask_Open_Name()) return false;
+  const std::string glossary = pdb_source_chooser_.Current_Name();
+  Set_Input_Line(glossary);
+  if (!pdb_save_chooser_.Ask_Save_Name(Proposed_Name(glossary, ".pdb"))) return false;
+  ui_.Update_Windows();
+  const std::string pdb = pdb_save_chooser_.Current_Name();
+  // A glossary that cannot be read gives no database: then there is nothing
+  // to report as completed.
+  if (!Glossary_To_Pdb(ui_, glossary, pdb)) return false;
+  Show_Message(ui_, nullptr, std::string(Export_Completed_Text) + pdb, Completion_Caption, Mb::Ok);
+  Set_Result_Line(pdb);
+  return true;
+}
+
+Command_Outcome Main_Commands::Import_Command(Import which) {
+  return Run_Command(ui_, [&] { return Run_Import(which); });
+}
+
+Command_Outcome Main_Commands::Export_Command() {
+  return Run_Command(ui_, [&] { return Run_Export(); });
+}
+
+Command_Outcome Main_Commands::View_Command(const Viewer& view) {
+  return Run_Command(ui_, [&] {
+    if (!result_line_.empty()) view_chooser_.Set_Proposed_Name(result_line_);
+    if (!view_chooser_.Ask_Open_Name()) return false;
+    ui_.Update_Windows();
+    view(view_chooser_.Current_Name());
+    return true;
+  });
+}
+
+Command_Outcome Main_Commands::Merge_Command(const Merger& merge) {
+  return Run_Command(ui_, [&] {
+    const auto [names, merged] = merge();
+    Set_Input_Line(names);
+    Set_Result_Line(merged);
+    return true;
+  });
+}
+
+}  // namespace zz

@@ -1,0 +1,74 @@
+// The commands of the main window, without the window: each picks its files
+// through the window's file choosers, runs one converter, and reports on the
+// two status lines, the Input line and the Result line. The desktop program's
+// buttons call these; tests drive them with a scripted User_Interface.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "core/commands.h"
+#include "core/file_chooser.h"
+#include "core/messages.h"
+#include "core/settings.h"
+
+namespace zz {
+
+class Main_Commands {
+ public:
+  // The five imports of the main window.
+  enum class Import { Text, Formulas, Glossary_Pdb, Scriblet, WordComplete };
+
+  // The viewer: shows the glossary at the path, returns when it is closed.
+  using Viewer = std::function<void(const std::string& glossary_path)>;
+  // The merge dialog: returns the names of the glossaries merged last
+  // (joined by ", ") and the path of the merged glossary; both empty when
+  // nothing was merged.
+  using Merger = std::function<std::pair<std::string, std::string>()>;
+
+  // owner: the main window, owner of the choosers' dialogs.
+  Main_Commands(User_Interface& ui, Settings_File& settings, Owner owner);
+
+  // Each command runs under Run_Command: its outcome tells whether it
+  // completed, failed after its own message, or met an error (Severe: the
+  // program is to end).
+  Command_Outcome Import_Command(Import which);
+  Command_Outcome Export_Command();
+  Command_Outcome View_Command(const Viewer& view);
+  Command_Outcome Merge_Command(const Merger& merge);
+
+  // The status lines, at most 260 characters each.
+  const std::string& Input_Line() const { return input_line_; }
+  const std::string& Result_Line() const { return result_line_; }
+  // Called whenever a status line changes.
+  void On_Status_Changed(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  // The proposed output name: the input's base name (no folder) with
+  // extension (".glo" or ".pdb").
+  static std::string Proposed_Name(const std::string& input_path, std::string_view extension);
+
+ private:
+  bool Run_Import(Import which);
+  bool Run_Export();
+  void Set_Input_Line(const std::string& text);
+  void Set_Result_Line(const std::string& text);
+  Full_Base_file& Input_Chooser(Import which);
+
+  User_Interface& ui_;
+  Settings_File& settings_;
+  Full_Base_file text_chooser_;
+  Full_Base_file formula_chooser_;
+  Full_Base_file glossary_pdb_chooser_;
+  Full_Base_file scriblet_chooser_;
+  Full_Base_file wordcomplete_chooser_;
+  Full_Base_file glossary_save_chooser_;
+  Full_Base_file pdb_source_chooser_;
+  Full_Base_file pdb_save_chooser_;
+  Full_Base_file view_chooser_;
+  std::string input_line_;
+  std::string result_line_;
+  std::function<void()> listener_;
+};
+
+}  // namespace zz

@@ -1,0 +1,81 @@
+#include "core/pdb_export.h"
+
+#include <utility>
+
+#include "core/file_io.h"
+#include "core/glossary_format.h"
+#include "core/glossary_pdb.h"
+#include "core/glossary_scanner.h"
+
+namespace zz {
+
+namespace {
+
+// String-table ids of the load failure's message, shared with the condenser.
+constexpr int Open_Fails_Caption = 250;  // "Attempt to open Glossary fails"
+constexpr int Cannot_Find_File = 252;    // "Cannot find file: "
+
+class Export_Handlers : public Scan_Handlers {
+ public:
+  explicit Export_Handlers(Palm_Glossary& glossary) : glossary_(glossary) {}
+
+  void On_Word(Scan_Context&, const Entry_Line& entry) override {
+    glossary_.Add_Word(entry.weight, entry.short_form, entry.text);
+  }
+  void On_Phrase(Scan_Context&, const Entry_Line& entry) override {
+    glossary_.Add_Phrase(entry.weight, entry.savings, entry.short_form, entry.text);
+  }
+
+ private:
+  Palm_Glossary& glossary_;
+};
+
+// Passes everything on to another interface and notes whether a message was
+// shown: the scanner shows one exactly when an error stopped the scan.
+class Message_Watch : public User_Interface {
+ public:
+  explicit Message_Watch(User_Interface& ui) : ui_(ui) {}
+
+  Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                     unsigned flags) override {
+    shown_ = true;
+    return ui_.Message_Box(owner, text, caption, flags);
+  }
+  void Busy_Cursor() override { ui_.Busy_Cursor(); }
+  void Arrow_Cursor() override { ui_.Arrow_Cursor(); }
+
+  bool Shown() const { return shown_; }
+
+ private:
+  User_Interface& ui_;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
+                     const std::string& pdb_path, const std::string& locale) {
+  if (glossary_path.empty() || pdb_path.empty()) return false;
+  Busy_Scope busy(ui);
+  std::string bytes;
+  try {
+    bytes = Load_File(glossary_path);
+  } catch (const EInOutError&) {
+    Show_Message_Name(ui, nullptr, Cannot_Find_File, glossary_path, Mb::Icon_Error | Mb::Ok,
+                      Open_Fails_Caption);
+    return false;
+  }
+  Palm_Glossary glossary(pdb_path, locale);
+  Export_Handlers handlers(glossary);
+  Message_Watch watch(ui);
+  Scan_Context context;
+  if (!Scan_Glossary(watch, std::move(bytes), glossary_path, handlers, Condenser_Digit_Limits,
+                     context) &&
+      watch.Shown()) {
+    return false;
+  }
+  glossary.Save();
+  return true;
+}
+
+}  // namespace zz

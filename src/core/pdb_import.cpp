@@ -1,0 +1,26 @@
+#include "core/pdb_import.h"
+
+#include <string>
+
+#include "core/glossary_pdb.h"
+#include "core/palm_database.h"
+#include "core/pdb_import_common.h"
+
+namespace zz {
+
+bool Pdb_To_Glossary(User_Interface& ui, const std::string& pdb_path, std::string& glossary_path,
+                     Phrase_Order order) {
+  const auto add_entries = [](const TPalmPdb& pdb, TGlossary& glossary) {
+    for (Glossary_Pdb_Entry& entry : Decode_Glossary_Pdb(pdb)) {
+      if (entry.is_word) {
+        glossary.Add_Word(entry.weight, entry.key, entry.text);
+      } else {
+        glossary.Add_Phrase(0, entry.weight, entry.key, entry.text);
+      }
+    }
+  };
+  return Import_Palm_Database(ui, pdb_path, glossary_path, order,
+                              std::string(Pdb_Import_Caption) + pdb_path, add_entries);
+}
+
+}  // namespace zz

@@ -1,0 +1,34 @@
+#include "core/pdb_import_common.h"
+
+#include "core/errors.h"
+#include "core/pdb_import.h"
+#include "core/text_import.h"
+
+namespace zz {
+
+bool Import_Palm_Database(User_Interface& ui, const std::string& pdb_path,
+                          std::string& glossary_path, Phrase_Order order, std::string_view caption,
+                          const Pdb_Decoder& decode) {
+  if (pdb_path.empty() || glossary_path.empty()) return false;
+
+  Busy_Scope busy(ui);
+  TGlossary glossary(ui, glossary_path, order);
+  TPalmPdb pdb;
+  Add_File_Title(glossary, glossary_path);
+  pdb.FileName = pdb_path;
+  try {
+    pdb.Read();
+    decode(pdb, glossary);
+  } catch (const EIncorrect_Format&) {
+    Show_Message(ui, nullptr, Pdb_Format_Error_Text, caption, Mb::Icon_Warning | Mb::Ok);
+    return false;
+  } catch (const EAbort&) {
+    Show_Message(ui, nullptr, Pdb_Format_Error_Text, caption, Mb::Icon_Warning | Mb::Ok);
+    return false;
+  }
+  glossary.Write();
+  glossary_path = glossary.File_Name();
+  return true;
+}
+
+}  // namespace zz

@@ -1,0 +1,16 @@
+// zz-importer: the desktop program. It takes no options of its own (Qt's
+// standard ones, such as -platform, still apply).
+#include <QApplication>
+
+#include "core/settings.h"
+#include "gui/importer.h"
+#include "gui/qt_ui.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  zz::gui::Qt_UI ui;
+  zz::Settings_File settings(zz::Default_Settings_Path());
+  const std::unique_ptr<zz::gui::TMainForm> form = zz::gui::Start_Importer(ui, settings);
+  if (!form) return 1;
+  return QApplication::exec();
+}

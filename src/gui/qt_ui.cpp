@@ -1,0 +1,159 @@
+#include "gui/qt_ui.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace zz::gui {
+
+namespace {
+
+// Shows the arrow cursor while a dialog waits for the person, when a busy
+// cursor is set: the person must see that the program asks and is not busy.
+class Arrow_While_Asking {
+ public:
+  Arrow_While_Asking() : pushed_(QApplication::overrideCursor() != nullptr) {
+    if (pushed_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~Arrow_While_Asking() {
+    if (pushed_) QApplication::restoreOverrideCursor();
+  }
+  Arrow_While_Asking(const Arrow_While_Asking&) = delete;
+  Arrow_While_Asking& operator=(const Arrow_While_Asking&) = delete;
+
+ private:
+  bool pushed_;
+};
+
+QMessageBox::Icon Icon_Of(unsigned flags) {
+  switch (flags & Mb::Icon_Mask) {
+    case Mb::Icon_Error:
+      return QMessageBox::Critical;
+    case Mb::Icon_Warning:
+      return QMessageBox::Warning;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+// One pattern as Qt matches it: "*.*" means every file, and a pattern is
+// matched in its lower-case and its upper-case spelling.
+void Add_Pattern(const QString& pattern, QStringList& out) {
+  if (pattern == QLatin1String("*.*")) {
+    if (!out.contains(QStringLiteral("*"))) out.append(QStringLiteral("*"));
+    return;
+  }
+  for (const QString& spelling : {pattern.toLower(), pattern.toUpper()}) {
+    if (!out.contains(spelling)) out.append(spelling);
+  }
+}
+
+}  // namespace
+
+Owner Owner_Of(const QWidget* window) { return static_cast<const void*>(window); }
+
+QWidget* Widget_Of(Owner owner) { return const_cast<QWidget*>(static_cast<const QWidget*>(owner)); }
+
+QString Qt_Text(std::string_view text) {
+  QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  return result;
+}
+
+QString Qt_Path(std::string_view path) {
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string Core_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QStringList Name_Filters(const std::vector<File_Filter>& filters) {
+  QStringList result;
+  for (const File_Filter& filter : filters) {
+    QString description = Qt_Text(filter.description).trimmed();
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && description.endsWith(QLatin1Char(')'))) {
+      description = description.left(open).trimmed();
+    }
+    QStringList patterns;
+    const QStringList given =
+        Qt_Text(filter.patterns)
+            .split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts);
+    for (const QString& pattern : given) Add_Pattern(pattern, patterns);
+    if (patterns.isEmpty()) patterns.append(QStringLiteral("*"));
+    const QString joined = patterns.join(QLatin1Char(' '));
+    result.append(description.isEmpty()
+                      ? joined
+                      : description + QStringLiteral(" (") + joined + QLatin1Char(')'));
+  }
+  return result;
+}
+
+Qt_UI::~Qt_UI() {
+  for (; busy_depth_ > 0; --busy_depth_) QApplication::restoreOverrideCursor();
+}
+
+Answer Qt_UI::Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                          unsigned flags) {
+  const bool yes_no = (flags & Mb::Button_Mask) == Mb::Yes_No;
+  QMessageBox box(Icon_Of(flags), Qt_Text(caption), Qt_Text(text),
+                  yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Widget_Of(owner));
+  // Texts name files; a name must never be taken for markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  if (yes_no) {
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+  }
+  const Arrow_While_Asking arrow;
+  const int pressed = box.exec();
+  if (!yes_no) return Answer::Ok;
+  return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void Qt_UI::Busy_Cursor() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ++busy_depth_;
+}
+
+void Qt_UI::Arrow_Cursor() {
+  if (busy_depth_ == 0) return;
+  --busy_depth_;
+  QApplication::restoreOverrideCursor();
+}
+
+std::optional<File_Choice> Qt_UI::Choose_File(const File_Dialog& dialog) {
+  const bool save = dialog.mode == File_Dialog::Mode::Save;
+  QFileDialog box(Widget_Of(dialog.owner), Qt_Text(dialog.title), Qt_Path(dialog.folder));
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const QStringList filters = Name_Filters(dialog.filters);
+  if (!filters.isEmpty()) {
+    box.setNameFilters(filters);
+    const int index = dialog.filter_index;
+    if (index >= 1 && index <= filters.size()) box.selectNameFilter(filters[index - 1]);
+  }
+  if (save && !dialog.default_extension.empty()) {
+    box.setDefaultSuffix(Qt_Text(dialog.default_extension));
+  }
+  if (!dialog.file_name.empty()) box.selectFile(Qt_Path(dialog.file_name));
+
+  const Arrow_While_Asking arrow;
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = box.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  const qsizetype filter = filters.indexOf(box.selectedNameFilter());
+  return File_Choice{Core_Path(chosen.front()), filter >= 0 ? static_cast<int>(filter) + 1 : 1};
+}
+
+void Qt_UI::Update_Windows() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) window->repaint();
+  }
+}
+
+}  // namespace zz::gui

@@ -1,0 +1,78 @@
+// The desktop program's User_Interface: the core's messages, questions and
+// file dialogs as Qt dialogs, its busy state as the wait cursor.
+//
+// Every dialog is application-modal: no other window of the program reacts
+// while one is up. The core's texts are UTF-8 with CR LF line breaks; they
+// reach Qt as plain text (never markup) with LF line breaks. Paths are the
+// platform's own bytes and go through QFile::decodeName/encodeName.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/messages.h"
+
+class QWidget;
+
+namespace zz::gui {
+
+// The Owner that stands for a window (nullptr for none), and the window
+// behind an Owner. REQUIRES for Widget_Of: owner is nullptr or came from
+// Owner_Of.
+Owner Owner_Of(const QWidget* window);
+QWidget* Widget_Of(Owner owner);
+
+// A core text for Qt: UTF-8, "\r\n" becomes "\n". Invalid UTF-8 sequences
+// become replacement characters.
+QString Qt_Text(std::string_view text);
+
+// A path between the core (the platform's bytes) and Qt.
+QString Qt_Path(std::string_view path);
+std::string Core_Path(const QString& path);
+
+// The Qt name filters of a file dialog's list of file types, one per entry:
+// "Glossary Files (*.glo)" with the pattern "*.GLO" becomes
+// "Glossary Files (*.glo *.GLO)". File names on Linux are case-sensitive, so
+// every pattern is offered in lower and upper case; "*.*" (every file, dot or
+// not) becomes "*". The description's own parenthesised list, if any, is
+// replaced by the patterns that are really matched. Never fails.
+QStringList Name_Filters(const std::vector<File_Filter>& filters);
+
+class Qt_UI : public User_Interface {
+ public:
+  Qt_UI() = default;
+  // Takes back a busy cursor that is still set.
+  ~Qt_UI() override;
+  Qt_UI(const Qt_UI&) = delete;
+  Qt_UI& operator=(const Qt_UI&) = delete;
+
+  // A QMessageBox over the owner's window (none for nullptr): caption, text,
+  // the error (Critical) or warning icon or none, OK or Yes and No (Escape
+  // answers No). The arrow cursor shows while it is up.
+  // REQUIRES: a QApplication exists (for all operations).
+  Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                     unsigned flags) override;
+
+  // The wait cursor over every window of the program, and its end. Calls
+  // nest; an Arrow_Cursor without a Busy_Cursor does nothing.
+  void Busy_Cursor() override;
+  void Arrow_Cursor() override;
+
+  // A QFileDialog with the dialog's title, folder, file-name box, filters
+  // (Name_Filters) and filter index. Open: the file must exist. Save: the
+  // default extension is added to a name typed without one, and replacing an
+  // existing file is confirmed first. nullopt when cancelled.
+  std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override;
+
+  // Repaints every visible window at once.
+  void Update_Windows() override;
+
+ private:
+  int busy_depth_ = 0;
+};
+
+}  // namespace zz::gui

@@ -1,0 +1,170 @@
+#include "core/main_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "core/file_io.h"
+#include "support/glossary_text.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace zz {
+namespace {
+
+using test::Read_File;
+using test::Scripted_UI;
+using test::Temp_Dir;
+using test::Write_File;
+
+constexpr std::string_view Import_Done =
+    "Conversion of the input file is completed.\r\nThe converted glossary is the file:\r\n\r\n";
+constexpr std::string_view Export_Done =
+    "Conversion of the glossary is completed.\r\nThe converted PDB file is the file:\r\n\r\n";
+
+class MainCommands : public ::testing::Test {
+ protected:
+  MainCommands() {
+    commands_.On_Status_Changed([this] { ++status_changes_; });
+    Write_File(dir_.File("my.words.txt"), "apple\r\nthank you\r\n");
+  }
+
+  Temp_Dir dir_;
+  Settings_File settings_{dir_.File("RARUDADE.INI"), dir_.Path()};
+  Scripted_UI ui_;
+  int window_ = 0;
+  Main_Commands commands_{ui_, settings_, &window_};
+  int status_changes_ = 0;
+};
+
+TEST_F(MainCommands, ProposedNamesAreTheBaseNameWithTheNewExtension) {
+  EXPECT_EQ(Main_Commands::Proposed_Name("/lists/my.words.txt", ".glo"), "my.glo");
+  EXPECT_EQ(Main_Commands::Proposed_Name("/lists/notes", ".glo"), "notes.glo");
+  EXPECT_EQ(Main_Commands::Proposed_Name("/g/medical.glo", ".pdb"), "medical.pdb");
+}
+
+TEST_F(MainCommands, AnImportRunsEndToEnd) {
+  const std::string output = dir_.File("my.glo");
+  ui_.Choose_Next(dir_.File("my.words.txt"));
+  ui_.Choose_Next(output);
+  EXPECT_EQ(commands_.Import_Command(Main_Commands::Import::Text), Command_Outcome::Completed);
+
+  ASSERT_EQ(ui_.Dialogs().size(), 2u);
+  EXPECT_EQ(ui_.Dialogs()[0].title, "Select a Text File");
+  EXPECT_EQ(ui_.Dialogs()[1].title, "Save Glossary As");
+  EXPECT_EQ(ui_.Dialogs()[1].file_name, "my.glo");
+  EXPECT_EQ(ui_.Updates(), 1) << "the window is redrawn before the conversion";
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].text, std::string(Import_Done) + output);
+  EXPECT_EQ(ui_.Messages()[0].caption, "Importer");
+  EXPECT_EQ(ui_.Messages()[0].flags, Mb::Ok);
+  EXPECT_EQ(commands_.Input_Line(), dir_.File("my.words.txt"));
+  EXPECT_EQ(commands_.Result_Line(), output);
+  EXPECT_EQ(status_changes_, 2);
+  // Condensed after the import: no settings say otherwise.
+  EXPECT_NE(Read_File(output).find("a\t apple\r\n"), std::string::npos);
+}
+
+TEST_F(MainCommands, CancellingADialogEndsTheCommandSilently) {
+  ui_.Choose_Next(std::nullopt);
+  EXPECT_EQ(commands_.Import_Command(Main_Commands::Import::Formulas), Command_Outcome::Failed);
+  EXPECT_EQ(commands_.Input_Line(), "");
+
+  ui_.Choose_Next(dir_.File("my.words.txt"));
+  ui_.Choose_Next(std::nullopt);
+  EXPECT_EQ(commands_.Import_Command(Main_Commands::Import::Text), Command_Outcome::Failed);
+  EXPECT_EQ(commands_.Input_Line(), dir_.File("my.words.txt")) << "the new input stays";
+  EXPECT_EQ(commands_.Result_Line(), "");
+  EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(MainCommands, AFailedImportShowsOnlyTheImportersMessage) {
+  ui_.Choose_Next(dir_.File("missing.txt"));
+  ui_.Choose_Next(dir_.File("out.glo"));
+  EXPECT_EQ(commands_.Import_Command(Main_Commands::Import::Text), Command_Outcome::Failed);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].text, "Error opening file");
+  EXPECT_EQ(commands_.Result_Line(), "");
+  EXPECT_FALSE(File_Exists(dir_.File("out.glo")));
+}
+
+TEST_F(MainCommands, TheExportReportsOnlyAWrittenDatabase) {
+  Write_File(dir_.File("fruit.glo"), test::Fruit_Full);
+  ui_.Choose_Next(dir_.File("fruit.glo"));
+  ui_.Choose_Next(dir_.File("fruit.pdb"));
+  EXPECT_EQ(commands_.Export_Command(), Command_Outcome::Completed);
+  EXPECT_EQ(ui_.Dialogs()[0].title, "Select a Glossary to Convert to PDB Format");
+  EXPECT_EQ(ui_.Dialogs()[1].title, "Save the resulting PDB file");
+  EXPECT_EQ(ui_.Dialogs()[1].file_name, "fruit.pdb");
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].text, std::string(Export_Done) + dir_.File("fruit.pdb"));
+  EXPECT_EQ(commands_.Result_Line(), dir_.File("fruit.pdb"));
+  EXPECT_TRUE(File_Exists(dir_.File("fruit.pdb")));
+
+  // A glossary that cannot be read: the reader's message, no database, no completion.
+  ui_.Choose_Next(dir_.File("missing.glo"));
+  ui_.Choose_Next(dir_.File("missing.pdb"));
+  EXPECT_EQ(commands_.Export_Command(), Command_Outcome::Failed);
+  ASSERT_EQ(ui_.Messages().size(), 2u);
+  EXPECT_EQ(ui_.Messages()[1].text, "Cannot find file: " + dir_.File("missing.glo"));
+  EXPECT_FALSE(File_Exists(dir_.File("missing.pdb")));
+  EXPECT_EQ(commands_.Result_Line(), dir_.File("fruit.pdb"));
+}
+
+TEST_F(MainCommands, ViewProposesTheLastResult) {
+  std::string viewed;
+  const auto view = [&viewed](const std::string& path) { viewed = path; };
+  ui_.Choose_Next(std::nullopt);
+  EXPECT_EQ(commands_.View_Command(view), Command_Outcome::Failed);
+  EXPECT_EQ(ui_.Dialogs()[0].file_name, "") << "nothing the first time";
+
+  ui_.Choose_Next(dir_.File("my.words.txt"));
+  ui_.Choose_Next(dir_.File("my.glo"));
+  commands_.Import_Command(Main_Commands::Import::Text);
+  ui_.Choose_Next(dir_.File("my.glo"));
+  EXPECT_EQ(commands_.View_Command(view), Command_Outcome::Completed);
+  EXPECT_EQ(ui_.Dialogs().back().title, "Select a Glossary to view");
+  EXPECT_EQ(ui_.Dialogs().back().file_name, dir_.File("my.glo"));
+  EXPECT_EQ(viewed, dir_.File("my.glo"));
+}
+
+TEST_F(MainCommands, MergeReplacesBothStatusLines) {
+  commands_.Merge_Command([&] { return std::pair<std::string, std::string>{"a.glo, b.glo", "/m.glo"}; });
+  EXPECT_EQ(commands_.Input_Line(), "a.glo, b.glo");
+  EXPECT_EQ(commands_.Result_Line(), "/m.glo");
+  commands_.Merge_Command([&] { return std::pair<std::string, std::string>{}; });
+  EXPECT_EQ(commands_.Input_Line(), "");
+  EXPECT_EQ(commands_.Result_Line(), "");
+}
+
+TEST_F(MainCommands, ExceptionsBecomeTheProgramsMessages) {
+  const std::string generic =
+      "An error occurred in the current function\r\n\r\nwhich prevented its completion.";
+  EXPECT_EQ(commands_.Merge_Command([]() -> std::pair<std::string, std::string> {
+              throw std::runtime_error("ordinary");
+            }),
+            Command_Outcome::Error);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].text, generic);
+  EXPECT_EQ(ui_.Messages()[0].caption, "Error in the Importer");
+  EXPECT_EQ(ui_.Messages()[0].flags, Mb::Icon_Error);
+
+  EXPECT_EQ(commands_.Merge_Command([]() -> std::pair<std::string, std::string> {
+              throw std::bad_alloc();
+            }),
+            Command_Outcome::Severe);
+  ASSERT_EQ(ui_.Messages().size(), 3u);
+  EXPECT_EQ(ui_.Messages()[1].text,
+            "An error occurred in the previous actions.\r\n\r\nThe Importer will be terminated.");
+  EXPECT_EQ(ui_.Messages()[2].text, generic);
+
+  // A glossary that cannot be stored is an ordinary error.
+  ui_.Choose_Next(dir_.File("my.words.txt"));
+  ui_.Choose_Next(dir_.File("no/such/folder/my.glo"));
+  EXPECT_EQ(commands_.Import_Command(Main_Commands::Import::Text), Command_Outcome::Error);
+  EXPECT_EQ(ui_.Messages().back().text, generic);
+}
+
+}  // namespace
+}  // namespace zz

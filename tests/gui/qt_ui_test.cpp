@@ -1,0 +1,245 @@
+#include "gui/qt_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+#include <stdexcept>
+
+#include "gui/modal_window.h"
+#include "support/temp_dir.h"
+
+namespace zz::gui {
+namespace {
+
+using test::On_Next_Modal;
+using test::Temp_Dir;
+using test::Write_File;
+
+TEST(NameFilters, OfferBothLetterCasesAndEveryFile) {
+  const struct {
+    File_Filter filter;
+    const char* expected;
+  } cases[] = {
+      {{"Glossary Files (*.glo)", "*.GLO"}, "Glossary Files (*.glo *.GLO)"},
+      {{"All Files (*.*)", "*.*"}, "All Files (*)"},
+      {{"PRC Files (*.prc)", "*.PRC"}, "PRC Files (*.prc *.PRC)"},
+      {{"Lists", "*.txt;*.Lst"}, "Lists (*.txt *.TXT *.lst *.LST)"},
+      {{"Mixed (*.a)", "*.a; *.*"}, "Mixed (*.a *.A *)"},
+      {{"", "*.pdb"}, "*.pdb *.PDB"},
+      {{"Nothing given", ""}, "Nothing given (*)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(Name_Filters({c.filter}), QStringList{QString::fromUtf8(c.expected)});
+  }
+}
+
+TEST(QtText, LineBreaksBecomeLineFeeds) {
+  EXPECT_EQ(Qt_Text("a\r\n\r\nb\nc"), QStringLiteral("a\n\nb\nc"));
+  EXPECT_EQ(Qt_Text("caf\xc3\xa9"), QStringLiteral("caf\u00e9"));
+  EXPECT_EQ(Core_Path(Qt_Path("/tmp/caf\xc3\xa9.glo")), "/tmp/caf\xc3\xa9.glo");
+}
+
+TEST(QtUi, AMessageBoxShowsCaptionTextIconAndButtons) {
+  const struct {
+    unsigned flags;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton press;  // NoButton: the window is closed (Escape)
+    Answer answer;
+  } cases[] = {
+      {Mb::Ok, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok, Answer::Ok},
+      {Mb::Icon_Error | Mb::Ok, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
+       Answer::Ok},
+      {Mb::Icon_Warning | Mb::Ok, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::NoButton,
+       Answer::Ok},
+      {Mb::Icon_Warning | Mb::Yes_No, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::Yes, Answer::Yes},
+      {Mb::Icon_Warning | Mb::Yes_No, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::No, Answer::No},
+      {Mb::Icon_Warning | Mb::Yes_No, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::NoButton, Answer::No},
+  };
+  QWidget owner;
+  owner.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", press " << c.press);
+    Qt_UI ui;
+    bool seen = false;
+    On_Next_Modal([&](QWidget& window) {
+      auto* box = qobject_cast<QMessageBox*>(&window);
+      ASSERT_NE(box, nullptr);
+      seen = true;
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("Copying Files"));
+      EXPECT_EQ(box->text(), QStringLiteral("Error in file: <b>x</b>\n\nD\u00e9j\u00e0 vu"));
+      EXPECT_EQ(box->textFormat(), Qt::PlainText);
+      EXPECT_EQ(box->icon(), c.icon);
+      EXPECT_EQ(box->standardButtons(), c.buttons);
+      EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+      EXPECT_EQ(box->parentWidget(), &owner);
+      if (c.press != QMessageBox::NoButton) box->button(c.press)->click();
+    });
+    EXPECT_EQ(
+        ui.Message_Box(Owner_Of(&owner), "Error in file: <b>x</b>\r\n\r\nD\xc3\xa9j\xc3\xa0 vu",
+                       "Copying Files", c.flags),
+        c.answer);
+    EXPECT_TRUE(seen);
+  }
+}
+
+TEST(QtUi, TheBusyCursorIsTakenBackOnEveryPath) {
+  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+  Qt_UI ui;
+  {
+    const Busy_Scope busy(ui);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    { const Busy_Scope inner(ui); }
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    // A question in the middle of a busy operation shows the arrow.
+    Qt::CursorShape while_asking = Qt::WaitCursor;
+    On_Next_Modal([&](QWidget&) { while_asking = QApplication::overrideCursor()->shape(); });
+    ui.Message_Box(nullptr, "Overwrite?", "Question", Mb::Icon_Warning | Mb::Yes_No);
+    EXPECT_EQ(while_asking, Qt::ArrowCursor);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  EXPECT_THROW(
+      {
+        const Busy_Scope busy(ui);
+        throw std::runtime_error("failed");
+      },
+      std::runtime_error);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // An arrow without a busy cursor takes back nobody else's cursor.
+  QApplication::setOverrideCursor(Qt::CrossCursor);
+  ui.Arrow_Cursor();
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+  QApplication::restoreOverrideCursor();
+
+  // A front end that ends while busy leaves no wait cursor behind.
+  {
+    Qt_UI ending;
+    ending.Busy_Cursor();
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+class QtUiFileDialog : public ::testing::Test {
+ protected:
+  QtUiFileDialog() {
+    Write_File(dir_.File("words.txt"), "apple\r\n");
+    owner_.show();
+  }
+
+  File_Dialog Dialog(File_Dialog::Mode mode) const {
+    File_Dialog dialog;
+    dialog.mode = mode;
+    dialog.owner = Owner_Of(&owner_);
+    dialog.title = mode == File_Dialog::Mode::Open ? "Select a Text File" : "Save Glossary As";
+    dialog.filters = {{"Text Files (*.txt)", "*.TXT"}, {"All Files (*.*)", "*.*"}};
+    dialog.folder = dir_.Path();
+    dialog.default_extension = "glo";
+    return dialog;
+  }
+
+  Temp_Dir dir_;
+  QWidget owner_;
+  Qt_UI ui_;
+};
+
+TEST_F(QtUiFileDialog, OpenShowsTheChoosersSettingsAndReturnsTheChoice) {
+  File_Dialog dialog = Dialog(File_Dialog::Mode::Open);
+  dialog.filter_index = 2;
+  On_Next_Modal([&](QWidget& window) {
+    auto* box = qobject_cast<QFileDialog*>(&window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Select a Text File"));
+    EXPECT_EQ(box->parentWidget(), &owner_);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(box->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(box->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(Core_Path(box->directory().absolutePath()), dir_.Path());
+    EXPECT_EQ(box->nameFilters(), (QStringList{QStringLiteral("Text Files (*.txt *.TXT)"),
+                                               QStringLiteral("All Files (*)")}));
+    EXPECT_EQ(box->selectedNameFilter(), QStringLiteral("All Files (*)"));
+    box->selectFile(Qt_Path(dir_.File("words.txt")));
+    static_cast<QDialog*>(box)->accept();
+  });
+  const std::optional<File_Choice> choice = ui_.Choose_File(dialog);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->path, dir_.File("words.txt"));
+  EXPECT_EQ(choice->filter_index, 2);
+
+  On_Next_Modal([](QWidget& window) { static_cast<QDialog&>(window).reject(); });
+  EXPECT_FALSE(ui_.Choose_File(dialog).has_value());
+}
+
+TEST_F(QtUiFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing) {
+  File_Dialog dialog = Dialog(File_Dialog::Mode::Save);
+  dialog.file_name = "words";
+  On_Next_Modal([&](QWidget& window) {
+    auto* box = qobject_cast<QFileDialog*>(&window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Save Glossary As"));
+    EXPECT_EQ(box->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(box->defaultSuffix(), QStringLiteral("glo"));
+    EXPECT_FALSE(box->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(box->selectedNameFilter(), QStringLiteral("Text Files (*.txt *.TXT)"));
+    static_cast<QDialog*>(box)->accept();
+  });
+  std::optional<File_Choice> choice = ui_.Choose_File(dialog);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->path, dir_.File("words.glo")) << "the name box held a name without extension";
+  EXPECT_EQ(choice->filter_index, 1);
+
+  // An existing file is replaced only after a question.
+  dialog.file_name = dir_.File("words.txt");
+  bool asked = false;
+  On_Next_Modal([&](QWidget& window) {
+    On_Next_Modal([&](QWidget& question) {
+      auto* box = qobject_cast<QMessageBox*>(&question);
+      ASSERT_NE(box, nullptr);
+      asked = true;
+      box->button(QMessageBox::Yes)->click();
+    });
+    static_cast<QDialog&>(window).accept();
+  });
+  choice = ui_.Choose_File(dialog);
+  EXPECT_TRUE(asked);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->path, dir_.File("words.txt"));
+}
+
+// Counts its paintings.
+class Painted : public QWidget {
+ public:
+  int paintings = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override { ++paintings; }
+};
+
+TEST(QtUi, UpdateWindowsRepaintsAtOnce) {
+  Painted window;
+  window.resize(50, 50);
+  window.show();
+  QApplication::processEvents();
+  const int before = window.paintings;
+  Qt_UI ui;
+  ui.Update_Windows();
+  EXPECT_GT(window.paintings, before) << "painted without a turn of the event loop";
+}
+
+}  // namespace
+}  // namespace zz::gui
