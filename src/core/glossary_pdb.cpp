@@ -1,18 +1,11 @@
 #include "core/glossary_pdb.h"
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/stringpiece.h>
-#include <unicode/unistr.h>
-#include <unicode/utypes.h>
-
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <numeric>
-#include <stdexcept>
 #include <utility>
 
+#include "core/collation.h"
 #include "core/cp1252.h"
 #include "core/errors.h"
 #include "core/letters.h"
@@ -27,53 +20,15 @@ constexpr std::int32_t Max_Stored_Weight = std::numeric_limits<std::uint16_t>::m
 
 std::string_view Up_To_Nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
-std::unique_ptr<icu::Collator> Make_Collator(const std::string& locale) {
-  icu::Locale where = locale.empty() ? icu::Locale::getDefault() : icu::Locale(locale.c_str());
-  // The C and POSIX locales reach ICU as en_US_POSIX, whose collation is the
-  // ASCII order with case as a first-level difference; the lists must ignore
-  // case, so they take the language's own collation.
-  if (std::string_view(where.getVariant()) == "POSIX") {
-    where = icu::Locale(where.getLanguage(), where.getCountry());
-  }
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(where, status));
-  if (U_FAILURE(status) || collator == nullptr) {
-    throw std::runtime_error("no collator for the locale \"" + locale +
-                             "\": " + u_errorName(status));
-  }
-  collator->setStrength(icu::Collator::SECONDARY);
-  return collator;
-}
-
-// The ICU sort key of Windows-1252 text, without its terminating 0 byte: keys
-// compare byte for byte as the texts collate.
-std::string Sort_Key(const icu::Collator& collator, std::string_view text) {
-  const std::string utf8 = Cp1252_To_Utf8(text);
-  const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(utf8.data(), static_cast<std::int32_t>(utf8.size())));
-  std::string key(static_cast<std::size_t>(unicode.length()) * 3 + 16, '\0');
-  auto fill = [&] {
-    return collator.getSortKey(unicode, reinterpret_cast<std::uint8_t*>(key.data()),
-                               static_cast<std::int32_t>(key.size()));
-  };
-  std::int32_t length = fill();
-  if (length > static_cast<std::int32_t>(key.size())) {
-    key.assign(static_cast<std::size_t>(length), '\0');
-    length = fill();
-  }
-  key.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
-  return key;
-}
-
 // The positions of list in sorted order: by sort key, and equal keys in
 // reverse order of arrival.
 template <typename Entry>
 std::vector<std::size_t> Sorted_Order(const std::vector<Entry>& list, bool words,
-                                      const icu::Collator& collator) {
+                                      const Text_Collator& collator) {
   std::vector<std::string> keys;
   keys.reserve(list.size());
   for (const Entry& entry : list) {
-    keys.push_back(Sort_Key(collator, words ? entry.key + entry.text : entry.key));
+    keys.push_back(collator.Sort_Key(words ? entry.key + entry.text : entry.key));
   }
   std::vector<std::size_t> order(list.size());
   std::iota(order.rbegin(), order.rend(), std::size_t{0});
@@ -85,7 +40,7 @@ std::vector<std::size_t> Sorted_Order(const std::vector<Entry>& list, bool words
 // Adds the group records of list to pdb and empties list.
 template <typename Entry>
 void Add_Groups(TPalmPdb& pdb, std::vector<Entry>& list, bool words,
-                const icu::Collator& collator) {
+                const Text_Collator& collator) {
   const std::vector<std::size_t> order = Sorted_Order(list, words, collator);
   std::string group;
   auto flush = [&] {
@@ -179,7 +134,7 @@ void Palm_Glossary::Add_Phrase(std::int32_t weight, std::int32_t /*savings*/, st
 }
 
 void Palm_Glossary::Save() {
-  const std::unique_ptr<icu::Collator> collator = Make_Collator(locale_);
+  const Text_Collator collator(locale_);
   const std::string name = Utf8_To_Cp1252(Split_Path(pdb_.FileName).base);
 
   TPalmRec& header = pdb_.AddRecord();
@@ -193,11 +148,11 @@ void Palm_Glossary::Save() {
 
   if (!words_.empty()) {
     pdb_.AddRecord().AppendBytes(Words_Marker);
-    Add_Groups(pdb_, words_, true, *collator);
+    Add_Groups(pdb_, words_, true, collator);
   }
   if (!phrases_.empty()) {
     pdb_.AddRecord().AppendBytes(Phrases_Marker);
-    Add_Groups(pdb_, phrases_, false, *collator);
+    Add_Groups(pdb_, phrases_, false, collator);
   }
   pdb_.Write();
 }

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "gui/importer.h"
 #include "gui/qt_ui.h"
+#include "gui/view_glossary.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -12,5 +13,9 @@ int main(int argc, char** argv) {
   zz::Settings_File settings(zz::Default_Settings_Path());
   const std::unique_ptr<zz::gui::TMainForm> form = zz::gui::Start_Importer(ui, settings);
   if (!form) return 1;
+  form->Set_Viewer([&ui, &settings, window = form.get()](const std::string& glossary) {
+    std::string path = glossary;
+    zz::gui::View_Glossary(window, ui, settings, path);
+  });
   return QApplication::exec();
 }

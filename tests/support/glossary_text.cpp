@@ -8,7 +8,7 @@ std::string Lines(const std::vector<std::string>& lines) {
   return text;
 }
 
-const std::string Fruit_Full = Lines({
+const std::vector<std::string> Fruit_Full_Lines = {
     "[Glossary fruit   5   6]",
     "",
     "",
@@ -28,7 +28,9 @@ const std::string Fruit_Full = Lines({
     "[end]",
     "",
     "",
-});
+};
+
+const std::string Fruit_Full = Lines(Fruit_Full_Lines);
 
 const std::string Fruit_Condensed = Lines({
     "[Glossary fruit   5   6]",

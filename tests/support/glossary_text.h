@@ -10,8 +10,10 @@ namespace zz::test {
 // Every line followed by CR LF.
 std::string Lines(const std::vector<std::string>& lines);
 
-// The fruit glossary in full form, byte for byte as the builder writes it.
+// The fruit glossary in full form, byte for byte as the builder writes it, and
+// its lines.
 extern const std::string Fruit_Full;
+extern const std::vector<std::string> Fruit_Full_Lines;
 // The same glossary condensed.
 extern const std::string Fruit_Condensed;
 

@@ -1,0 +1,95 @@
+// The glossary viewer's document, without the window: the display copy of a
+// glossary (its entries as short form and expansion, sorted, duplicates
+// dropped), the glossary's text as lines into which every add, edit and
+// delete is written as a line change, the entry counters, the find rules, and
+// the close sequence that saves the text and rebuilds the glossary.
+//
+// Texts are Windows-1252, as in the glossary file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/settings.h"
+
+namespace zz {
+
+// One row of the viewer's table.
+struct Display_Entry {
+  std::string short_form;
+  std::string expansion;
+};
+
+class Viewer_Document {
+ public:
+  // Reads the glossary at path: the display copy (the entries the glossary
+  // scanner reads, as the viewer's word and phrase lines, sorted and without
+  // duplicates by a case-insensitive comparison of whole lines — ICU
+  // collation at secondary strength for locale, empty = the user's locale —
+  // with the empty entry first) and the glossary text. Returns nullopt, after
+  // the scanner's message (or, when the scanner stopped without one, the
+  // " is not a glossary file or is empty." message), when the glossary cannot
+  // be read as one; nothing is rewritten then.
+  static std::optional<Viewer_Document> Open(User_Interface& ui, const std::string& path,
+                                             const std::string& locale = {});
+
+  // The display copy: entry 0 is the empty entry.
+  std::size_t Size() const { return entries_.size(); }
+  const Display_Entry& Entry(std::size_t index) const { return entries_[index]; }
+
+  std::int32_t Word_Count() const { return word_count_; }
+  std::int32_t Phrase_Count() const { return phrase_count_; }
+
+  // The glossary text, line by line.
+  const std::vector<std::string>& Glossary_Lines() const { return lines_; }
+
+  // Adds an entry: into the display copy before the first entry whose short
+  // form is greater byte for byte (never before entry 0), and into the text
+  // as "[Words]" (single-word expansion) or "[Phrases]", an empty line and
+  // "short TAB expansion", before the first "[end]" line — or, in a text
+  // without one, at its end followed by "[end]". Returns the entry's index.
+  std::size_t Add(const std::string& short_form, const std::string& expansion);
+  // Replaces the entry's line in the text (the line that reads as this entry
+  // in its section) and the entry. Entry 0 (the empty entry) is left alone.
+  void Edit(std::size_t index, const std::string& short_form, const std::string& expansion);
+  // Removes the entry's line from the text and the entry. Entry 0 is left alone.
+  void Delete(std::size_t index);
+
+  // 1-based position of the folded find text in the folded other text; 0 when
+  // either is empty or it does not occur.
+  static std::size_t Match_Position(std::string_view find, std::string_view other);
+  // The find rules of the viewer, with their wrap-arounds. start is an entry
+  // index or -1 (before the first) or Size() (after the last); direction is
+  // +1 or -1. Return the entry found, or nullopt.
+  std::optional<std::size_t> Find_Short(std::int64_t start, int direction,
+                                        std::string_view text) const;
+  std::optional<std::size_t> Find_Expansion(std::int64_t start, int direction,
+                                            std::string_view text) const;
+  // F3 / Shift+F3 from the entry in the table's top row.
+  std::optional<std::size_t> Find_Next(std::size_t top, int direction, std::string_view text) const;
+
+  // Saves the text over path (read-only question; path may change), rebuilds
+  // the glossary with phrases by short form, and runs the post-import step.
+  // Throws EInOutError when the text cannot be saved.
+  void Close(User_Interface& ui, const Settings_File& settings, std::string& path) const;
+
+ private:
+  std::vector<Display_Entry> entries_;
+  std::vector<std::string> lines_;
+  std::int32_t word_count_ = 0;
+  std::int32_t phrase_count_ = 0;
+};
+
+// The entry editor's logic. The short-form suggestion: the first 6 initials
+// of the expansion (its first 31,950 characters).
+std::string Suggest_Short_Form(std::string_view expansion);
+// The expansion as the editor returns it: every line break (CR LF, and a lone
+// LF or CR as a text box gives them) becomes the byte 182.
+std::string Expansion_From_Memo(std::string_view memo);
+
+}  // namespace zz

@@ -1,0 +1,32 @@
+// The View command's window: the glossary viewer from opening the glossary to
+// rewriting it.
+#pragma once
+
+#include <string>
+
+#include "core/messages.h"
+#include "core/settings.h"
+#include "gui/viewer_form.h"
+
+class QWidget;
+
+namespace zz::gui {
+
+// Shows the glossary at path in the viewer, modally over parent, and, when
+// the window is closed, saves the glossary's text over the file, rebuilds it
+// and runs the post-import step (settings says whether it condenses).
+//
+// Nothing happens for an empty path. When the glossary cannot be read as one,
+// the message has been shown and nothing is rewritten. The busy cursor shows
+// while the glossary is read and while it is rewritten, not while the window
+// is up. path becomes the file's new name when the read-only question moved
+// the save to another file. The window is destroyed on every path.
+//
+// editor is the entry editor the window calls (Edit_Entry when empty).
+// Throws EInOutError when the text cannot be saved; the View command
+// answers it.
+// REQUIRES: a QApplication exists.
+void View_Glossary(QWidget* parent, User_Interface& ui, Settings_File& settings, std::string& path,
+                   Entry_Editor editor = {});
+
+}  // namespace zz::gui

@@ -1,0 +1,512 @@
+#include "core/viewer_document.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/file_io.h"
+#include "core/streams.h"
+#include "support/glossary_text.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace zz {
+namespace {
+
+using test::Fruit_Condensed;
+using test::Fruit_Full;
+using test::Fruit_Full_Lines;
+using test::Lines;
+using test::Read_File;
+using test::Scripted_UI;
+using test::Temp_Dir;
+using test::Write_File;
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+constexpr unsigned Error_Ok = Mb::Icon_Error | Mb::Ok;
+
+class ViewerDocument : public ::testing::Test {
+ protected:
+  std::string Path() const { return dir_.File("view.glo"); }
+
+  // Writes bytes to view.glo and opens it; throws when it does not open.
+  Viewer_Document Open(std::string_view bytes) {
+    Write_File(Path(), bytes);
+    std::optional<Viewer_Document> document = Viewer_Document::Open(ui_, Path(), "en");
+    if (!document) throw std::runtime_error("the glossary did not open");
+    return std::move(*document);
+  }
+
+  static Entries All(const Viewer_Document& document) {
+    Entries entries;
+    for (std::size_t i = 0; i < document.Size(); ++i) {
+      entries.emplace_back(document.Entry(i).short_form, document.Entry(i).expansion);
+    }
+    return entries;
+  }
+
+  Settings_File Settings(std::string_view ini) {
+    Write_File(dir_.File("RARUDADE.INI"), ini);
+    return Settings_File(dir_.File("RARUDADE.INI"), dir_.Path());
+  }
+
+  Temp_Dir dir_;
+  Scripted_UI ui_;
+};
+
+const Entries Fruit_Entries = {{"", ""},
+                               {"a", "apple"},
+                               {"b", "banana"},
+                               {"gm", "good morning"},
+                               {"ty", "thank you"},
+                               {"tyvm", "thank you very much"}};
+
+TEST_F(ViewerDocument, DisplayCopyCountsAndTextOfTheFruitGlossary) {
+  for (const std::string* text : {&Fruit_Full, &Fruit_Condensed}) {
+    SCOPED_TRACE(*text);
+    const Viewer_Document document = Open(*text);
+    EXPECT_EQ(All(document), Fruit_Entries);
+    EXPECT_EQ(document.Word_Count(), 2);
+    EXPECT_EQ(document.Phrase_Count(), 3);
+    // The last line end makes no empty line: saved as it is, the text gives
+    // the same bytes back.
+    std::string copy = dir_.File("copy.glo");
+    Save_Lines(ui_, document.Glossary_Lines(), copy);
+    EXPECT_EQ(Read_File(copy), *text);
+  }
+  EXPECT_EQ(Open(Fruit_Full).Glossary_Lines(), Fruit_Full_Lines);
+  EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(ViewerDocument, DisplayCopyIgnoresCaseDropsDuplicatesAndCountsHiddenWords) {
+  const Viewer_Document document = Open(Lines({
+      "[Glossary mix]",
+      "[Phrases]",
+      "zz\tlast",
+      "Ab\tone",
+      "ab\tONE",  // the same line but for letter case: dropped
+      "ac\ttwo",
+      "\xE1"
+      "b\tone",          // an accent is a difference
+      "{5 12} Ab\tone",  // the same entry with statistics: dropped
+      "[Words]",
+      "{5} Zebra\tZebra",
+      "{5} 1st\tfirst",  // no index letter: counted, not shown
+      "[end]",
+      "",
+  }));
+  EXPECT_EQ(All(document), (Entries{{"", ""},
+                                    {"Ab", "one"},
+                                    {"\xE1"
+                                     "b",
+                                     "one"},
+                                    {"ac", "two"},
+                                    {"z", "Zebra"},
+                                    {"zz", "last"}}));
+  EXPECT_EQ(document.Word_Count(), 2);
+  EXPECT_EQ(document.Phrase_Count(), 6);
+}
+
+TEST_F(ViewerDocument, GlossaryTextTakesEveryKindOfLineEnd) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"[end]\r\n\r\n", {"[end]", ""}},
+      {"x\ry\nz\r\n[end]\r\n\r\n", {"x", "y", "z", "[end]", ""}},
+      {"x\n\ry\r\r\n[end]\n\n", {"x", "", "y", "", "[end]", ""}},
+      {"x\r\n[include other.glo]", {"x", "[include other.glo]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(Open(c.bytes).Glossary_Lines(), c.lines);
+  }
+}
+
+TEST_F(ViewerDocument, OpenFailsWithoutRewritingAnything) {
+  // A file that cannot be read.
+  const std::string missing = dir_.File("missing.glo");
+  EXPECT_FALSE(Viewer_Document::Open(ui_, missing, "en"));
+  EXPECT_FALSE(File_Exists(missing));
+  const std::string folder = dir_.File("folder.glo");
+  std::filesystem::create_directory(folder);
+  EXPECT_FALSE(Viewer_Document::Open(ui_, folder, "en"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  ASSERT_EQ(ui_.Messages().size(), 2u);
+  for (const auto& [message, path] :
+       {std::pair{ui_.Messages()[0], missing}, std::pair{ui_.Messages()[1], folder}}) {
+    EXPECT_EQ(message.text, "Cannot find file: " + path);
+    EXPECT_EQ(message.caption, "Attempt to open Glossary fails");
+    EXPECT_EQ(message.flags, Error_Ok);
+  }
+
+  // A scan that stops without a word of its own: the viewer says why.
+  for (const std::string bytes :
+       {"", "[Glossary x]\r\n[Words]\r\na\tapple", "[end]\r\n[Words]\r\n"}) {
+    SCOPED_TRACE(bytes);
+    Scripted_UI ui;
+    Write_File(Path(), bytes);
+    EXPECT_FALSE(Viewer_Document::Open(ui, Path(), "en"));
+    EXPECT_EQ(Read_File(Path()), bytes);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, Path() + " is not a glossary file or is empty.");
+    EXPECT_EQ(ui.Messages()[0].caption, "Attempt to open Glossary fails");
+    EXPECT_EQ(ui.Messages()[0].flags, Error_Ok);
+    EXPECT_EQ(ui.Cursor_Trace(), "BA");
+  }
+
+  // A scan that says why itself: only its message.
+  Scripted_UI ui;
+  Write_File(Path(), "[Glossary x]");
+  EXPECT_FALSE(Viewer_Document::Open(ui, Path(), "en"));
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].text, "Error after Glossary Title");
+  EXPECT_EQ(ui.Messages()[0].caption, "Condensing Glossary " + Path());
+}
+
+TEST_F(ViewerDocument, AddGoesBeforeTheEndLineAndByteWiseIntoTheEntries) {
+  Viewer_Document document = Open(Fruit_Full);
+  EXPECT_EQ(document.Add("ab", "about"), 2u);
+  EXPECT_EQ(document.Add("zz", "sleep well"), 7u);
+  // "A" sorts before "a" byte for byte, but never before the empty entry.
+  EXPECT_EQ(document.Add("A", "Alpha beta"), 1u);
+  EXPECT_EQ(document.Add("", "nothing"), 1u);
+  EXPECT_EQ(All(document), (Entries{{"", ""},
+                                    {"", "nothing"},
+                                    {"A", "Alpha beta"},
+                                    {"a", "apple"},
+                                    {"ab", "about"},
+                                    {"b", "banana"},
+                                    {"gm", "good morning"},
+                                    {"ty", "thank you"},
+                                    {"tyvm", "thank you very much"},
+                                    {"zz", "sleep well"}}));
+  EXPECT_EQ(document.Word_Count(), 4);
+  EXPECT_EQ(document.Phrase_Count(), 5);
+
+  std::vector<std::string> expected(Fruit_Full_Lines.begin(), Fruit_Full_Lines.end() - 3);
+  for (const char* line : {"[Words]", "", "ab\tabout", "[Phrases]", "", "zz\tsleep well",
+                           "[Phrases]", "", "A\tAlpha beta", "[Words]", "", "\tnothing"}) {
+    expected.emplace_back(line);
+  }
+  expected.emplace_back("[END]");
+  expected.emplace_back("");
+  expected.emplace_back("");
+  // The end line is found whatever its letter case.
+  Viewer_Document upper =
+      Open(Lines(std::vector<std::string>(Fruit_Full_Lines.begin(), Fruit_Full_Lines.end() - 3)) +
+           "[END]\r\n\r\n\r\n");
+  upper.Add("ab", "about");
+  upper.Add("zz", "sleep well");
+  upper.Add("A", "Alpha beta");
+  upper.Add("", "nothing");
+  EXPECT_EQ(upper.Glossary_Lines(), expected);
+}
+
+TEST_F(ViewerDocument, AddToATextWithoutEndLineAppendsOne) {
+  const std::string text = Lines({"[Glossary x]", "[Phrases]", "gm\tgood morning", "", ""});
+  Viewer_Document document = Open(text);
+  document.Add("ab", "about");
+  EXPECT_EQ(document.Glossary_Lines(),
+            (std::vector<std::string>{"[Glossary x]", "[Phrases]", "gm\tgood morning", "", "",
+                                      "[Words]", "", "ab\tabout", "[end]"}));
+  EXPECT_EQ(document.Word_Count(), 1);
+
+  // The entry reaches the file: a word filed under the letter a.
+  std::string path = Path();
+  document.Close(ui_, Settings(""), path);
+  const std::optional<Viewer_Document> reopened = Viewer_Document::Open(ui_, path, "en");
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(All(*reopened), (Entries{{"", ""}, {"a", "about"}, {"gm", "good morning"}}));
+  EXPECT_EQ(reopened->Word_Count(), 1);
+  EXPECT_TRUE(ui_.Messages().empty());
+}
+
+TEST_F(ViewerDocument, EditAndDeleteChangeExactlyTheEntrysLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t index;  // into the display copy
+    const char* short_form;
+    const char* expansion;
+    std::size_t line;    // the line of the text that is the entry's
+    std::int32_t words;  // the counts after the delete
+    std::int32_t phrases;
+  };
+  const std::string prefix_trap = Lines({
+      "[Glossary t]",
+      "a\tapple",  // before any section: no entry
+      "[Phrases]",
+      "{5 55} ty\tthank you very much",
+      "{5 15} pty\tthank you",
+      "{5 15} ty\tthank you",
+      "[Words]",
+      "{5} a\tapple",
+      "[end]",
+      "",
+  });
+  const std::string long_word(300, 'w');
+  const std::string long_text =
+      Lines({"[Words]", "{5} w\t" + long_word, "{5} w\t" + long_word.substr(0, 255), "[end]", ""});
+  std::string over_long_expansion;
+  while (over_long_expansion.size() < 20000) over_long_expansion += "xy ";
+  const std::string over_long =
+      Lines({"[Phrases]", "{5 1} lg\t" + over_long_expansion, "[end]", ""});
+  // The scanner reads 15,999 characters of a line, 9 of them before the
+  // expansion; the rest of the line reads as a phrase of its own.
+  const std::string over_long_shown = over_long_expansion.substr(0, 15990);
+  const std::vector<Case> cases = {
+      {"condensed word", Fruit_Condensed, 2, "b", "banana", 6, 1, 3},
+      {"condensed phrase", Fruit_Condensed, 4, "ty", "thank you", 12, 2, 2},
+      {"full word", Fruit_Full, 1, "a", "apple", 5, 1, 3},
+      {"full phrase", Fruit_Full, 5, "tyvm", "thank you very much", 13, 2, 2},
+      {"longer expansion and short form first", prefix_trap, 3, "ty", "thank you", 5, 1, 2},
+      {"word outside a section first", prefix_trap, 1, "a", "apple", 7, 0, 3},
+      {"word cut in the display", long_text, 1, "w", long_word.c_str() + 45, 1, 1, 0},
+      {"line longer than the scanner reads", over_long, 1, "lg", over_long_shown.c_str(), 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Viewer_Document edited = Open(c.text);
+    ASSERT_EQ(edited.Entry(c.index).short_form, c.short_form);
+    ASSERT_EQ(edited.Entry(c.index).expansion, c.expansion);
+    std::vector<std::string> lines = edited.Glossary_Lines();
+    edited.Edit(c.index, "new", "new text");
+    lines[c.line] = "new\tnew text";
+    EXPECT_EQ(edited.Glossary_Lines(), lines);
+    EXPECT_EQ(edited.Entry(c.index).short_form, "new");
+    EXPECT_EQ(edited.Entry(c.index).expansion, "new text");
+    EXPECT_EQ(edited.Size(), Open(c.text).Size());
+
+    Viewer_Document deleted = Open(c.text);
+    std::vector<std::string> remaining = deleted.Glossary_Lines();
+    Entries entries = All(deleted);
+    deleted.Delete(c.index);
+    remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(c.line));
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(c.index));
+    EXPECT_EQ(deleted.Glossary_Lines(), remaining);
+    EXPECT_EQ(All(deleted), entries);
+    EXPECT_EQ(deleted.Word_Count(), c.words);
+    EXPECT_EQ(deleted.Phrase_Count(), c.phrases);
+  }
+}
+
+TEST_F(ViewerDocument, EntriesTheViewerWroteAreFoundAgain) {
+  Viewer_Document document = Open(Fruit_Condensed);
+  const std::vector<std::string> original = document.Glossary_Lines();
+  // An added word, edited to another short form, then deleted.
+  const std::size_t added = document.Add("ab", "about");
+  document.Edit(added, "ax", "axe");
+  EXPECT_NE(document.Glossary_Lines(), original);
+  document.Delete(added);
+  std::vector<std::string> expected = original;
+  expected.insert(std::find(expected.begin(), expected.end(), "[end]"), {"[Words]", ""});
+  EXPECT_EQ(document.Glossary_Lines(), expected);
+  EXPECT_EQ(All(document), Fruit_Entries);
+  EXPECT_EQ(document.Word_Count(), 2);
+
+  // An entry edited to a short form the entry grammar does not read.
+  document.Edit(4, "t y", "thank you");
+  document.Delete(4);
+  EXPECT_EQ(document.Phrase_Count(), 2);
+  EXPECT_EQ(std::count(document.Glossary_Lines().begin(), document.Glossary_Lines().end(),
+                       "t y\tthank you"),
+            0);
+}
+
+TEST_F(ViewerDocument, EditAndDeleteLeaveTheEmptyEntryAlone) {
+  Viewer_Document document = Open(Fruit_Full);
+  document.Edit(0, "x", "y");
+  document.Delete(0);
+  document.Edit(document.Size(), "x", "y");
+  document.Delete(document.Size());
+  EXPECT_EQ(All(document), Fruit_Entries);
+  EXPECT_EQ(document.Glossary_Lines(), Fruit_Full_Lines);
+  EXPECT_EQ(document.Word_Count() + document.Phrase_Count(), 5);
+
+  // With every other entry gone, an added one follows the empty entry.
+  while (document.Size() > 1) document.Delete(1);
+  EXPECT_EQ(document.Word_Count() + document.Phrase_Count(), 0);
+  EXPECT_EQ(document.Add("ab", "about"), 1u);
+  EXPECT_EQ(All(document), (Entries{{"", ""}, {"ab", "about"}}));
+}
+
+class ViewerDocumentFind : public ViewerDocument {
+ protected:
+  // 0 empty, 1 ab "cat nap", 2 cd "about", 3 ef "dog", 4 gh "bread", 5 xa "abc"
+  void SetUp() override {
+    document_ = Open(Lines(
+        {"[Phrases]", "ab\tcat nap", "cd\tabout", "ef\tdog", "gh\tbread", "xa\tabc", "[end]", ""}));
+  }
+  std::optional<Viewer_Document> document_;
+};
+
+TEST_F(ViewerDocumentFind, MatchPositionFoldsBothTexts) {
+  struct Case {
+    const char* find;
+    const char* other;
+    std::size_t position;
+  };
+  const Case cases[] = {
+      {"", "abc", 0},     {"a", "", 0},        {"B", "abc", 2},           {"ABC", "xabc", 2},
+      {"abd", "abc", 0},  {"a", "banana", 2},  {"\xC9T\xC9", "l'ete", 3}, {"ete", "L'\xC9T\xC9", 3},
+      {"abcd", "abc", 0}, {"na", "banana", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.find) + " in " + c.other);
+    EXPECT_EQ(Viewer_Document::Match_Position(c.find, c.other), c.position);
+  }
+}
+
+TEST_F(ViewerDocumentFind, SearchesWrapAsTheRulesSay) {
+  const Viewer_Document& d = *document_;
+  const std::int64_t n = static_cast<std::int64_t>(d.Size());
+  ASSERT_EQ(n, 6);
+  enum Kind { Short, Expansion };
+  struct Case {
+    const char* name;
+    Kind kind;
+    std::int64_t start;
+    int direction;
+    const char* text;
+    std::optional<std::size_t> result;
+  };
+  const Case cases[] = {
+      {"first short form", Short, -1, 1, "ab", 1},
+      {"short form in any letter case", Short, -1, 1, "AB", 1},
+      {"an accent folds away", Short, -1, 1,
+       "\xC1"
+       "b",
+       1},
+      {"short forms only at their start", Short, -1, 1, "b", 2},
+      {"past the last short form: expansions", Short, 1, 1, "ab", 2},
+      {"no short form: first expansion", Short, -1, 1, "dog", 3},
+      {"nothing at all", Short, -1, 1, "zz", std::nullopt},
+      {"backward", Short, 3, -1, "ab", 1},
+      {"backward stops at the top", Short, 1, -1, "ab", std::nullopt},
+      {"backward from after the last", Short, n, -1, "x", 5},
+      {"next expansion", Expansion, 2, 1, "ab", 5},
+      {"expansion past the end: short forms", Expansion, 5, 1, "ab", 1},
+      {"then expansions again from the top", Expansion, 3, 1, "dog", 3},
+      {"from -1 ends at the end", Expansion, -1, 1, "gh", std::nullopt},
+      {"from -1 forward", Expansion, -1, 1, "AB", 2},
+      {"backward", Expansion, 5, -1, "ab", 2},
+      {"backward below 0: short forms from the bottom", Expansion, 2, -1, "x", 5},
+      {"backward, nothing", Expansion, 2, -1, "zz", std::nullopt},
+      {"empty text", Expansion, 2, 1, "", std::nullopt},
+      {"empty text", Short, -1, 1, "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::size_t> found = c.kind == Short
+                                                 ? d.Find_Short(c.start, c.direction, c.text)
+                                                 : d.Find_Expansion(c.start, c.direction, c.text);
+    EXPECT_EQ(found, c.result);
+  }
+}
+
+TEST_F(ViewerDocumentFind, FindNextChoosesByTheTopRowsShortForm) {
+  const Viewer_Document& d = *document_;
+  struct Case {
+    const char* name;
+    std::size_t top;
+    int direction;
+    const char* text;
+    std::optional<std::size_t> result;
+  };
+  const Case cases[] = {
+      {"F3 from a matching top row goes on into the expansions", 1, 1, "ab", 2},
+      {"Shift+F3 from a matching top row stops at the top", 1, -1, "ab", std::nullopt},
+      // The top row's short form must begin with the text in its exact case.
+      {"other letter case: expansions backward, then short forms", 1, -1, "AB", 1},
+      {"top row not matching: the next expansion", 2, 1, "ab", 5},
+      {"top row not matching, after the last expansion", 5, 1, "ab", 1},
+      {"the empty entry on top", 0, 1, "bread", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(d.Find_Next(c.top, c.direction, c.text), c.result);
+  }
+}
+
+TEST_F(ViewerDocument, CloseSavesRebuildsAndCondenses) {
+  struct Case {
+    const char* ini;
+    const std::string* result;
+  };
+  for (const Case& c :
+       {Case{"", &Fruit_Condensed}, Case{"[Customization]\nComments=1\n", &Fruit_Full}}) {
+    SCOPED_TRACE(c.ini);
+    const Viewer_Document document = Open(Fruit_Full);
+    std::string path = Path();
+    document.Close(ui_, Settings(c.ini), path);
+    EXPECT_EQ(path, Path());
+    EXPECT_EQ(Read_File(Path()), *c.result);
+
+    // Comment lines are gone, and the entries are where the builder puts them.
+    const std::string with_comment =
+        Lines({"[Glossary fruit   5   6]", "; a comment", "[Phrases]", "ty\tthank you",
+               "gm\tgood morning", "tyvm\tthank you very much", "[Words]", "{10} b\tbanana",
+               "a\tapple", "[end]", ""});
+    Open(with_comment).Close(ui_, Settings(c.ini), path);
+    EXPECT_EQ(Read_File(Path()), *c.result);
+  }
+  EXPECT_TRUE(ui_.Messages().empty());
+  EXPECT_GE(ui_.Updates(), 1);
+}
+
+TEST_F(ViewerDocument, CloseOnAReadOnlyGlossaryFollowsTheNewName) {
+  Viewer_Document document = Open(Fruit_Full);
+  document.Delete(1);
+  test::Set_Read_Only(Path(), true);
+  ui_.Answer_Next(Answer::No);
+  std::string path = Path();
+  document.Close(ui_, Settings(""), path);
+  EXPECT_EQ(path, dir_.File("view2.glo"));
+  EXPECT_EQ(Read_File(Path()), Fruit_Full);
+  std::string expected = Fruit_Condensed;
+  expected.erase(expected.find("a\t apple\r\n"), 10);
+  EXPECT_EQ(Read_File(path), expected);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Unused_Answers(), 0u);
+}
+
+TEST(ViewerDocumentEditor, SuggestsSixInitials) {
+  struct Case {
+    std::string expansion;
+    const char* short_form;
+  };
+  const std::vector<Case> cases = {
+      {"thank you very much", "tyvm"},
+      {"3 little pigs", "n3lp"},
+      {"one two three four five six seven eight", "ottffs"},
+      {"", ""},
+      // Only the first 31,950 characters count.
+      {std::string(31948, 'a') + " b", "ab"},
+      {std::string(31949, 'a') + " b", "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expansion.substr(0, 40));
+    EXPECT_EQ(Suggest_Short_Form(c.expansion), c.short_form);
+  }
+}
+
+TEST(ViewerDocumentEditor, LineBreaksBecomeByte182) {
+  EXPECT_EQ(Expansion_From_Memo("first line\r\nsecond line"), "first line\xB6second line");
+  EXPECT_EQ(Expansion_From_Memo("a\nb\rc\r\n\r\nd\n\r"),
+            "a\xB6"
+            "b\xB6"
+            "c\xB6\xB6"
+            "d\xB6\xB6");
+  EXPECT_EQ(Expansion_From_Memo("no break \xB6"), "no break \xB6");
+}
+
+}  // namespace
+}  // namespace zz
