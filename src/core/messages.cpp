@@ -34,6 +34,10 @@ std::string_view First_Chars(std::string_view text, std::size_t count) {
 
 std::optional<File_Choice> User_Interface::Choose_File(const File_Dialog&) { return std::nullopt; }
 
+std::optional<std::string> User_Interface::Choose_Directory(const Folder_Dialog&) {
+  return std::nullopt;
+}
+
 Answer Show_Message(User_Interface& ui, Owner owner, std::string_view text,
                     std::string_view caption, unsigned flags) {
   return ui.Message_Box(owner, text, caption, flags);

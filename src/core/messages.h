@@ -64,6 +64,14 @@ struct File_Choice {
   int filter_index = 1;
 };
 
+// The platform's folder browser, as the folder chooser asks for it.
+struct Folder_Dialog {
+  Owner owner = nullptr;
+  std::string title;    // "Choose a Folder"
+  std::string caption;  // "Select Folder", where the platform shows one
+  std::string folder;   // where the browser starts, selected
+};
+
 // What the core needs from a front end. Every message box is modal: nothing
 // else of the program reacts while it is up.
 class User_Interface {
@@ -82,6 +90,10 @@ class User_Interface {
   // Shows a file dialog; nullopt when the person cancels it. A front end
   // without dialogs cancels.
   virtual std::optional<File_Choice> Choose_File(const File_Dialog& dialog);
+
+  // Shows the folder browser; the chosen folder, or nullopt when the person
+  // cancels it. A front end without dialogs cancels.
+  virtual std::optional<std::string> Choose_Directory(const Folder_Dialog& dialog);
 
   // Redraws the program's windows at once (after a dialog closed, before a
   // long conversion starts). Nothing for a front end without windows.

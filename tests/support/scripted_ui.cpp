@@ -29,6 +29,17 @@ std::optional<File_Choice> Scripted_UI::Choose_File(const File_Dialog& dialog) {
   return File_Choice{*path, 1};
 }
 
+std::optional<std::string> Scripted_UI::Choose_Directory(const Folder_Dialog& dialog) {
+  folder_dialogs_.push_back(dialog);
+  if (folder_choices_.empty()) {
+    ADD_FAILURE() << "unexpected folder browser: " << dialog.title;
+    return std::nullopt;
+  }
+  std::optional<std::string> folder = folder_choices_.front();
+  folder_choices_.pop_front();
+  return folder;
+}
+
 void Scripted_UI::Busy_Cursor() { cursors_ += 'B'; }
 void Scripted_UI::Arrow_Cursor() { cursors_ += 'A'; }
 

@@ -25,12 +25,18 @@ class Scripted_UI : public User_Interface {
   // Queues the outcome of the next file dialog: a path to confirm, or
   // nullopt to cancel it.
   void Choose_Next(std::optional<std::string> path) { file_choices_.push_back(std::move(path)); }
+  // Queues the outcome of the next folder browser: a folder, or nullopt to
+  // cancel it.
+  void Choose_Folder_Next(std::optional<std::string> folder) {
+    folder_choices_.push_back(std::move(folder));
+  }
 
   Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                      unsigned flags) override;
   void Busy_Cursor() override;
   void Arrow_Cursor() override;
   std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override;
+  std::optional<std::string> Choose_Directory(const Folder_Dialog& dialog) override;
   void Update_Windows() override { ++updates_; }
 
   const std::vector<Recorded_Message>& Messages() const { return messages_; }
@@ -40,6 +46,8 @@ class Scripted_UI : public User_Interface {
   std::size_t Unused_Answers() const { return answers_.size(); }
   // The file dialogs shown, in order.
   const std::vector<File_Dialog>& Dialogs() const { return dialogs_; }
+  // The folder browsers shown, in order.
+  const std::vector<Folder_Dialog>& Folder_Dialogs() const { return folder_dialogs_; }
   // File choices queued but never asked for.
   std::size_t Unused_Choices() const { return file_choices_.size(); }
   int Updates() const { return updates_; }
@@ -50,6 +58,8 @@ class Scripted_UI : public User_Interface {
   std::string cursors_;
   std::vector<File_Dialog> dialogs_;
   std::deque<std::optional<std::string>> file_choices_;
+  std::vector<Folder_Dialog> folder_dialogs_;
+  std::deque<std::optional<std::string>> folder_choices_;
   int updates_ = 0;
 };
 
