@@ -15,6 +15,7 @@
 #include "core/glossary_builder.h"
 #include "core/glossary_loader.h"
 #include "core/installation.h"
+#include "core/merge_session.h"
 #include "core/palm_database.h"
 #include "core/pdb_export.h"
 #include "core/pdb_import.h"
@@ -113,6 +114,17 @@ bool Rebuild_Command(Run_Context& run) {
   return true;
 }
 
+bool Merge_Command(Run_Context& run) {
+  std::string& output = run.files[0];
+  const std::vector<std::string> inputs(run.files.begin() + 1, run.files.end());
+  std::string names;
+  if (!Merge_Files(run.ui, run.settings, inputs, output, run.form, names)) return false;
+  Show_Message(run.ui, nullptr,
+               "The glossaries " + names + " are merged into the file:\r\n\r\n" + output,
+               Merge_Caption, Mb::Ok);
+  return true;
+}
+
 bool Install_Command(Run_Context& run) {
   Install_Options options;
   options.program_folder =
@@ -130,6 +142,7 @@ struct Tool_Command {
   std::vector<const char*> files;  // the file arguments, in order
   bool (*run)(Run_Context&);
   std::size_t optional_files = 0;  // how many of the last file arguments may be left out
+  bool last_repeats = false;       // the last file argument takes one or more files
 };
 
 const std::vector<Tool_Command>& Commands() {
@@ -158,6 +171,10 @@ const std::vector<Tool_Command>& Commands() {
        "$HOME/Zididi Zezuve) with its working folders and help manual, the desktop menu entry, "
        "and the settings file; nothing that exists is changed",
        {"PROGRAM_DIR"}, Install_Command, 1},
+      {"merge",
+       "Merge glossaries into OUTPUT: repeated entries become one, their weights added; the "
+       "titles of all inputs are kept, in the order given",
+       {"OUTPUT", "INPUT"}, Merge_Command, 0, true},
   };
   return commands;
 }
@@ -186,12 +203,20 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
   std::size_t most_files = 0;
   for (const Tool_Command& command : Commands()) most_files = std::max(most_files, command.files.size());
   std::vector<std::string> files(most_files);
+  std::vector<std::string> repeated_files;  // the values of a last argument that repeats
   const Tool_Command* chosen = nullptr;
   for (const Tool_Command& command : Commands()) {
     CLI::App* sub = app.add_subcommand(command.name, command.summary);
     for (std::size_t i = 0; i < command.files.size(); ++i) {
+      const bool required = i + command.optional_files < command.files.size();
+      if (command.last_repeats && i + 1 == command.files.size()) {
+        sub->add_option(command.files[i], repeated_files,
+                        std::string("the ") + command.files[i] + " files (one or more)")
+            ->required(required);
+        continue;
+      }
       sub->add_option(command.files[i], files[i], std::string("the ") + command.files[i] + " file")
-          ->required(i + command.optional_files < command.files.size());
+          ->required(required);
     }
     sub->callback([&chosen, &command] { chosen = &command; });
   }
@@ -206,6 +231,10 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
   }
   if (chosen == nullptr) return Exit_Usage;
   files.resize(chosen->files.size());
+  if (chosen->last_repeats) {
+    files.pop_back();
+    files.insert(files.end(), repeated_files.begin(), repeated_files.end());
+  }
 
   Terminal_UI ui(in, err, context.interactive, yes);
   const Settings_File settings(context.settings_path);

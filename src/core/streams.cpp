@@ -159,7 +159,7 @@ void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::
   Save_To_File(ui, text, path);
 }
 
-bool Copy_File(User_Interface& ui, const std::string& destination, const std::string& source) {
+bool Copy_File(User_Interface& ui, std::string& destination, const std::string& source) {
   if (destination.empty() || source.empty()) return false;
   std::string content;
   try {
@@ -171,13 +171,14 @@ bool Copy_File(User_Interface& ui, const std::string& destination, const std::st
     Show_File_Error(ui, source, Copying_Files);
     return false;
   }
+  std::string stored = destination;
   try {
-    std::string path = destination;
-    Save_To_File(ui, content, path);
+    Save_To_File(ui, content, stored);
   } catch (const EInOutError&) {
     Show_Id_Message(ui, nullptr, Error_In_Files, Copying_Files, Mb::Icon_Warning | Mb::Ok);
     return false;
   }
+  destination = std::move(stored);
   return true;
 }
 

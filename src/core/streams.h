@@ -141,8 +141,9 @@ void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::
 // destination. Returns false without a message when a path is empty, and
 // after its own message when the source cannot be read ("Opening File
 // Fails") or the copy cannot be stored ("Error in files - operation
-// terminated").
-bool Copy_File(User_Interface& ui, const std::string& destination, const std::string& source);
+// terminated"). When the destination is read-only and the person chooses to
+// save under another name, destination becomes that name.
+bool Copy_File(User_Interface& ui, std::string& destination, const std::string& source);
 
 // Writes the sources one after another to destination. A source that does not
 // exist is skipped silently; one that cannot be read is skipped after an

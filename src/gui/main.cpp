@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "gui/importer.h"
+#include "gui/merge_form.h"
 #include "gui/qt_ui.h"
 #include "gui/view_glossary.h"
 
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
   form->Set_Viewer([&ui, &settings, window = form.get()](const std::string& glossary) {
     std::string path = glossary;
     zz::gui::View_Glossary(window, ui, settings, path);
+  });
+  // The working folders, as the install check behind Start_Importer found them.
+  form->Set_Merger([&ui, &settings, window = form.get(),
+                    folders = zz::Install_Check(settings).value_or(zz::Working_Folders{})] {
+    return zz::gui::Merge_Glossaries(window, ui, settings, folders);
   });
   return QApplication::exec();
 }

@@ -150,6 +150,20 @@ std::optional<File_Choice> Qt_UI::Choose_File(const File_Dialog& dialog) {
   return File_Choice{Core_Path(chosen.front()), filter >= 0 ? static_cast<int>(filter) + 1 : 1};
 }
 
+std::optional<std::string> Qt_UI::Choose_Directory(const Folder_Dialog& dialog) {
+  QFileDialog box(Widget_Of(dialog.owner), Qt_Text(dialog.title), Qt_Path(dialog.folder));
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setAcceptMode(QFileDialog::AcceptOpen);
+  box.setFileMode(QFileDialog::Directory);
+  box.setOption(QFileDialog::ShowDirsOnly, true);
+
+  const Arrow_While_Asking arrow;
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = box.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return Core_Path(chosen.front());
+}
+
 void Qt_UI::Update_Windows() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) window->repaint();

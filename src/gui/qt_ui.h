@@ -68,6 +68,13 @@ class Qt_UI : public User_Interface {
   // existing file is confirmed first. nullopt when cancelled.
   std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override;
 
+  // A QFileDialog that picks an existing folder, as
+  // QFileDialog::getExistingDirectory shows it (folders only): the dialog's
+  // title (its caption has no place of its own in a Qt dialog) and its start
+  // folder. The chosen folder without a trailing "/", or nullopt when
+  // cancelled.
+  std::optional<std::string> Choose_Directory(const Folder_Dialog& dialog) override;
+
   // Repaints every visible window at once.
   void Update_Windows() override;
 

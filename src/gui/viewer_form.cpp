@@ -26,6 +26,7 @@
 #include "core/string_table.h"
 #include "gui/colours.h"
 #include "gui/qt_ui.h"
+#include "gui/widget_helpers.h"
 
 namespace zz::gui {
 
@@ -261,22 +262,14 @@ void TViewer_form::FormCreate() {
 }
 
 QPushButton* TViewer_form::Add_Button(const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), this);
-  button->setObjectName(QString::fromLatin1(name));
+  QPushButton* button = Make_Button(this, name, caption);
   button->resize(Button_Width, Button_Height);
-  button->setAutoDefault(false);
   return button;
 }
 
 QAction* TViewer_form::Add_Action(const char* name, const QKeySequence& key,
                                   void (TViewer_form::*run)()) {
-  auto* action = new QAction(this);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(key);
-  action->setShortcutContext(Qt::WindowShortcut);
-  addAction(action);
-  connect(action, &QAction::triggered, this, run);
-  return action;
+  return Make_Action(this, name, key, run);
 }
 
 void TViewer_form::FormShow() {

@@ -228,7 +228,9 @@ TEST(Streams, CopyFileAsksAboutAReadOnlyDestination) {
   Write_File(dir.File("dst.glo"), "old");
   Set_Read_Only(dir.File("dst.glo"), true);
   ui.Answer_Next(Answer::No);
-  EXPECT_TRUE(Copy_File(ui, dir.File("dst.glo"), dir.File("src.glo")));
+  std::string destination = dir.File("dst.glo");
+  EXPECT_TRUE(Copy_File(ui, destination, dir.File("src.glo")));
+  EXPECT_EQ(destination, dir.File("dst2.glo")) << "the caller learns the name written";
   EXPECT_EQ(Read_File(dir.File("dst.glo")), "old");
   EXPECT_EQ(Read_File(dir.File("dst2.glo")), "content");
   ASSERT_EQ(ui.Messages().size(), 1u);
@@ -238,16 +240,20 @@ TEST(Streams, CopyFileAsksAboutAReadOnlyDestination) {
 TEST(Streams, CopyFileReportsItsFailures) {
   Temp_Dir dir;
   Scripted_UI ui;
-  EXPECT_FALSE(Copy_File(ui, "", dir.File("src.glo")));
+  std::string none;
+  EXPECT_FALSE(Copy_File(ui, none, dir.File("src.glo")));
   EXPECT_TRUE(ui.Messages().empty()) << "an empty path fails silently";
 
-  EXPECT_FALSE(Copy_File(ui, dir.File("dst.glo"), dir.File("missing.glo")));
+  std::string destination = dir.File("dst.glo");
+  EXPECT_FALSE(Copy_File(ui, destination, dir.File("missing.glo")));
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(ui.Messages()[0].text, "Error in file: " + dir.File("missing.glo"));
   EXPECT_EQ(ui.Messages()[0].caption, "Opening File Fails");
 
   Write_File(dir.File("src.glo"), "content");
-  EXPECT_FALSE(Copy_File(ui, dir.File("no/dst.glo"), dir.File("src.glo")));
+  std::string unwritable = dir.File("no/dst.glo");
+  EXPECT_FALSE(Copy_File(ui, unwritable, dir.File("src.glo")));
+  EXPECT_EQ(unwritable, dir.File("no/dst.glo"));
   ASSERT_EQ(ui.Messages().size(), 2u);
   EXPECT_EQ(ui.Messages()[1].text, "Error in files - operation terminated");
   EXPECT_EQ(ui.Messages()[1].caption, "Copying Files");

@@ -1,0 +1,293 @@
+#include "core/merge_session.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "core/condenser.h"
+#include "core/cp1252.h"
+#include "core/file_chooser.h"
+#include "core/file_io.h"
+#include "core/folder_chooser.h"
+#include "core/glossary_loader.h"
+#include "core/paths.h"
+#include "core/streams.h"
+
+namespace zz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// String-table ids of the copy's messages (as the streams use them).
+
+constexpr std::string_view Ellipsis = "\xE2\x80\xA6";  // U+2026 in UTF-8
+
+// Deletes the merge's temporary file when the save ends, however it ends.
+class Temp_File_Guard {
+ public:
+  explicit Temp_File_Guard(const std::string& path) : path_(path) {}
+  ~Temp_File_Guard() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  Temp_File_Guard(const Temp_File_Guard&) = delete;
+  Temp_File_Guard& operator=(const Temp_File_Guard&) = delete;
+
+ private:
+  const std::string& path_;
+};
+
+char Ascii_Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool Equal_Ignoring_Case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return Ascii_Lower(x) == Ascii_Lower(y);
+         });
+}
+
+bool Has_Glossary_Extension(std::string_view name) {
+  return name.size() > 4 && Equal_Ignoring_Case(name.substr(name.size() - 4), ".glo");
+}
+
+// The number of characters of UTF-8 text: the bytes that start one.
+std::size_t Utf8_Length(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The first count characters of UTF-8 text.
+std::string_view Utf8_Prefix(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (count == 0) break;
+      --count;
+    }
+  }
+  return text.substr(0, i);
+}
+
+std::string With_Slash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool Same_File_Name(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const fs::path pa = fs::absolute(a, error).lexically_normal();
+  const fs::path pb = fs::absolute(b, error).lexically_normal();
+  return pa == pb;
+}
+
+}  // namespace
+
+std::string Glossary_Display_Name(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name.size() >= 4 && Equal_Ignoring_Case(name.substr(name.size() - 4), ".glo")) {
+    name.remove_suffix(4);
+  }
+  return std::string(name);
+}
+
+std::string Join_Merged_Names(const std::vector<std::string>& names) {
+  std::string all;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) all += ", ";
+    all += names[i];
+  }
+  if (Utf8_Length(all) <= Merged_Names_Limit) return all;
+
+  // Whole names only, leaving room for the closing ellipsis.
+  const std::size_t room = Merged_Names_Limit - 1;
+  std::string kept;
+  std::size_t used = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::size_t length = Utf8_Length(names[i]) + (i > 0 ? 2 : 0);
+    if (used + length > room) break;
+    if (i > 0) kept += ", ";
+    kept += names[i];
+    used += length;
+  }
+  if (kept.empty()) kept = Utf8_Prefix(names.front(), room);
+  kept += Ellipsis;
+  return kept;
+}
+
+bool Run_Merge(User_Interface& ui, const Settings_File& settings,
+               const std::vector<std::string>& inputs, const std::string& temp_path,
+               std::string& output, Glossary_Form form, std::string& merged_names) {
+  const Temp_File_Guard guard(temp_path);
+  if (!Join_Files(ui, inputs, temp_path)) return false;
+  std::vector<std::string> names;
+  names.reserve(inputs.size());
+  for (const std::string& input : inputs) names.push_back(Glossary_Display_Name(input));
+  merged_names = Join_Merged_Names(names);
+  if (!Rebuild_Glossary(ui, temp_path, true)) return false;
+  if (!Copy_File(ui, output, temp_path)) return false;
+  if (form == Glossary_Form::As_Settings_Say) Post_Import_Step(ui, settings, output);
+  return true;
+}
+
+bool Merge_Files(User_Interface& ui, const Settings_File& settings,
+                 const std::vector<std::string>& inputs, std::string& output, Glossary_Form form,
+                 std::string& merged_names) {
+  if (output.empty() || inputs.empty()) return false;
+  const std::string temp_folder = settings.Read_String(Setting::Temp_Directory.key, "",
+                                                       Startup_Capacity);
+  const bool beside_output = temp_folder.empty();
+  const std::string temp = beside_output ? Split_Path(output).folder + std::string(Merge_Temp_Name)
+                                         : With_Slash(temp_folder) + std::string(Merge_Temp_Name);
+  bool clash = Same_File_Name(temp, output);
+  for (const std::string& input : inputs) clash = clash || Same_File_Name(temp, input);
+  if (clash || (beside_output && File_Exists(temp))) {
+    Show_Message(ui, nullptr,
+                 "The merge needs the file " + temp +
+                     " for its work, but that name is taken; nothing was merged.",
+                 Merge_Caption, Mb::Icon_Error | Mb::Ok);
+    return false;
+  }
+  return Run_Merge(ui, settings, inputs, temp, output, form, merged_names);
+}
+
+Merge_dialog::Merge_dialog(User_Interface& ui, Settings_File& settings,
+                           const Working_Folders& folders, Owner owner, Text_Collator collator)
+    : ui_(ui),
+      settings_(settings),
+      owner_(owner),
+      collator_(std::move(collator)),
+      glossary_folder_(folders.glossary),
+      merge_temp_(With_Slash(folders.temp) + std::string(Merge_Temp_Name)) {
+  Set_Folder(glossary_folder_);
+}
+
+void Merge_dialog::Set_Folder(std::string_view folder) {
+  input_folder_ = With_Slash(folder.empty() ? glossary_folder_ : std::string(folder));
+  Fill_Input();
+}
+
+bool Merge_dialog::Change_Folder() {
+  Folder_Chooser chooser(ui_, owner_, glossary_folder_);
+  if (!chooser.Choose_Folder()) return false;
+  Set_Folder(chooser.Chosen_Folder());
+  return true;
+}
+
+void Merge_dialog::Fill_Input() {
+  struct Item {
+    std::string key;
+    std::string caption;
+    std::string file;
+  };
+  std::vector<Item> items;
+  std::error_code error;
+  fs::directory_iterator it(fs::path(input_folder_), error);
+  if (error) return;
+  for (const fs::directory_iterator end; it != end; it.increment(error)) {
+    const fs::directory_entry& entry = *it;
+    std::string name = entry.path().filename().string();
+    if (name.starts_with('.') || !Has_Glossary_Extension(name)) continue;
+    std::error_code entry_error;
+    if (!entry.is_regular_file(entry_error)) continue;
+    const std::uintmax_t size = entry.file_size(entry_error);
+    if (entry_error || size == 0) continue;
+    std::string caption = Glossary_Display_Name(name);
+    std::string key = collator_.Sort_Key(Utf8_To_Cp1252(caption));
+    items.push_back({std::move(key), std::move(caption), std::move(name)});
+  }
+  if (error) return;  // the folder could not be read to its end: keep the list
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.key != b.key ? a.key < b.key : a.caption < b.caption;
+  });
+  input_captions_.clear();
+  input_files_.clear();
+  for (Item& item : items) {
+    input_captions_.push_back(std::move(item.caption));
+    input_files_.push_back(std::move(item.file));
+  }
+}
+
+namespace {
+
+// The valid rows of rows (below count), ascending, each once.
+std::vector<std::size_t> Valid_Rows(std::vector<std::size_t> rows, std::size_t count) {
+  std::erase_if(rows, [count](std::size_t row) { return row >= count; });
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+}  // namespace
+
+void Merge_dialog::Add(const std::vector<std::size_t>& selected_input_rows) {
+  for (std::size_t row : Valid_Rows(selected_input_rows, input_files_.size())) {
+    std::string path = input_folder_ + input_files_[row];
+    const bool listed = std::any_of(merge_paths_.begin(), merge_paths_.end(),
+                                    [&](const std::string& p) { return Equal_Ignoring_Case(p, path); });
+    if (!listed) merge_paths_.push_back(std::move(path));
+  }
+  next_step_id_ = Next_Step::Order_Save;
+}
+
+std::optional<std::size_t> Merge_dialog::Back(const std::vector<std::size_t>& selected_merge_rows) {
+  const std::vector<std::size_t> rows = Valid_Rows(selected_merge_rows, merge_paths_.size());
+  if (rows.empty()) return std::nullopt;
+  // Rows go from the top, so the last one removed stood at its own row less
+  // the rows removed before it.
+  const std::size_t position = rows.back() - (rows.size() - 1);
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    merge_paths_.erase(merge_paths_.begin() + static_cast<std::ptrdiff_t>(*row));
+  }
+  if (merge_paths_.empty()) {
+    next_step_id_ = Next_Step::Select;
+    return std::nullopt;
+  }
+  return std::min(position, merge_paths_.size() - 1);
+}
+
+std::optional<std::size_t> Merge_dialog::Up(const std::vector<std::size_t>& selected_merge_rows) {
+  const std::vector<std::size_t> rows = Valid_Rows(selected_merge_rows, merge_paths_.size());
+  if (rows.empty()) return std::nullopt;
+  const std::size_t p = rows.front();
+  if (p == 0) return 0;
+  std::swap(merge_paths_[p], merge_paths_[p - 1]);
+  return p - 1;
+}
+
+std::optional<std::size_t> Merge_dialog::Down(const std::vector<std::size_t>& selected_merge_rows) {
+  const std::vector<std::size_t> rows = Valid_Rows(selected_merge_rows, merge_paths_.size());
+  if (rows.empty()) return std::nullopt;
+  const std::size_t p = rows.front();
+  if (p + 1 == merge_paths_.size()) return p;
+  std::swap(merge_paths_[p], merge_paths_[p + 1]);
+  return p + 1;
+}
+
+bool Merge_dialog::Save() {
+  if (merge_paths_.empty()) return false;
+  // The next step is the same whatever the outcome, exceptions included.
+  struct Done_Step {
+    int& id;
+    ~Done_Step() { id = Next_Step::Done; }
+  } const done{next_step_id_};
+
+  Full_Base_file chooser(ui_, settings_, owner_, Choosers::Glossary_Save);
+  if (!chooser.Ask_Save_Name("")) return false;
+  output_path_ = chooser.Current_Name();
+  if (!Run_Merge(ui_, settings_, merge_paths_, merge_temp_, output_path_,
+                 Glossary_Form::As_Settings_Say, merged_names_)) {
+    return false;
+  }
+  status_right_ = std::string(Glossary_Status_Prefix) + output_path_;
+  return true;
+}
+
+std::string Merge_dialog::Status_Left() const {
+  return std::string(Folder_Status_Prefix) + input_folder_;
+}
+
+}  // namespace zz

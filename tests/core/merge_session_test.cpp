@@ -1,0 +1,404 @@
+#include "core/merge_session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_io.h"
+#include "core/string_table.h"
+#include "support/glossary_text.h"
+#include "support/scripted_ui.h"
+#include "support/temp_dir.h"
+
+namespace zz {
+namespace {
+
+using test::Lines;
+using test::Read_File;
+using test::Scripted_UI;
+using test::Temp_Dir;
+using test::Write_File;
+
+// A glossary in full form with one title and the given phrase lines.
+std::string Glossary(const std::string& title, const std::vector<std::string>& phrases) {
+  std::vector<std::string> lines = {"[Glossary " + title + "   5   6]", "", "", "[Words]", "", "",
+                                    "[Phrases]", ""};
+  lines.insert(lines.end(), phrases.begin(), phrases.end());
+  lines.insert(lines.end(), {"", "", "[end]", "", ""});
+  return Lines(lines);
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class MergeSession : public ::testing::Test {
+ protected:
+  MergeSession() : settings_(dir_.File("RARUDADE.INI"), dir_.Path()) {
+    folders_.glossary = dir_.File("Glossary");
+    folders_.temp = dir_.File("Temp");
+    std::filesystem::create_directories(folders_.glossary);
+    std::filesystem::create_directories(folders_.temp);
+    // Full form, so that the merged weights can be read in the output.
+    settings_.Write_String(Setting::Comments, "1");
+  }
+  std::string Glo(const std::string& name) const { return folders_.glossary + "/" + name; }
+  std::string Temp() const { return folders_.temp + "/$merge$.glo"; }
+
+  Temp_Dir dir_;
+  Settings_File settings_;
+  Working_Folders folders_;
+  Scripted_UI ui_;
+  Owner owner_ = &ui_;
+};
+
+TEST_F(MergeSession, SaveMergesRepeatedPhrasesAndKeepsBothTitles) {
+  Write_File(Glo("alpha.glo"), Glossary("alpha", {"{   5    30} gm\tgood morning"}));
+  Write_File(Glo("beta.glo"), Glossary("beta", {"{   7    30} gm\tgood morning"}));
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  ASSERT_EQ(dialog.Input_Captions(), (std::vector<std::string>{"alpha", "beta"}));
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Select);
+  EXPECT_EQ(dialog.Status_Left(), "Folder: " + folders_.glossary + "/");
+  EXPECT_FALSE(dialog.Can_Save());
+
+  dialog.Add({0, 1});
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Order_Save);
+  const std::string output = dir_.File("merged.glo");
+  ui_.Choose_Next(output);
+  ASSERT_TRUE(dialog.Save());
+
+  ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  EXPECT_EQ(ui_.Dialogs()[0].mode, File_Dialog::Mode::Save);
+  EXPECT_EQ(ui_.Dialogs()[0].owner, owner_);
+  const std::string merged = Read_File(output);
+  EXPECT_TRUE(merged.starts_with("[Glossary alpha   5   6]\r\n[Glossary beta   5   6]\r\n"))
+      << merged;
+  EXPECT_EQ(Count(merged, "gm\tgood morning"), 1u);
+  EXPECT_NE(merged.find("{  12 "), std::string::npos) << merged;
+  EXPECT_TRUE(ui_.Messages().empty());
+  EXPECT_EQ(dialog.Merged_Names(), "alpha, beta");
+  EXPECT_EQ(dialog.Output_Path(), output);
+  EXPECT_EQ(dialog.Status_Right(), "Glossary: " + output);
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Done);
+  EXPECT_EQ(dialog.Merge_Result(), std::make_pair(std::string("alpha, beta"), output));
+  EXPECT_FALSE(File_Exists(Temp()));
+}
+
+TEST_F(MergeSession, SaveCondensesUnlessTheSettingsKeepFullForm) {
+  settings_.Write_String(Setting::Comments, "0");
+  Write_File(Glo("alpha.glo"), Glossary("alpha", {"{   5    30} gm\tgood morning"}));
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  dialog.Add({0});
+  ui_.Choose_Next(dir_.File("merged.glo"));
+  ASSERT_TRUE(dialog.Save());
+  const std::string merged = Read_File(dir_.File("merged.glo"));
+  EXPECT_NE(merged.find("\r\ngm\tgood morning\r\n"), std::string::npos) << merged;
+  EXPECT_EQ(merged.find('{'), std::string::npos);
+}
+
+TEST_F(MergeSession, InputListHoldsTheVisibleNonEmptyGlossariesInCaseInsensitiveOrder) {
+  const std::string body = Glossary("x", {});
+  for (const char* name : {"beta.glo", "Alpha.glo", "gamma.GLO", "a.b.glo", "notes.txt",
+                           ".hidden.glo", "glo"}) {
+    Write_File(Glo(name), body);
+  }
+  Write_File(Glo("empty.glo"), "");
+  std::filesystem::create_directories(Glo("folder.glo"));
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  EXPECT_EQ(dialog.Input_Captions(),
+            (std::vector<std::string>{"a.b", "Alpha", "beta", "gamma"}));
+}
+
+TEST_F(MergeSession, NamesWithDotsMergeTheListedFile) {
+  Write_File(Glo("a.b.glo"), Glossary("dotted", {"{   5    30} gm\tgood morning"}));
+  Write_File(Glo("a.glo"), Glossary("plain", {"{   5    15} ty\tthank you"}));
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  ASSERT_EQ(dialog.Input_Captions(), (std::vector<std::string>{"a", "a.b"}));
+  dialog.Add({1});
+  EXPECT_EQ(dialog.Merge_Paths(), (std::vector<std::string>{Glo("a.b.glo")}));
+  ui_.Choose_Next(dir_.File("out.glo"));
+  ASSERT_TRUE(dialog.Save());
+  const std::string merged = Read_File(dir_.File("out.glo"));
+  EXPECT_NE(merged.find("[Glossary dotted"), std::string::npos);
+  EXPECT_EQ(merged.find("[Glossary plain"), std::string::npos);
+  EXPECT_EQ(dialog.Merged_Names(), "a.b");
+}
+
+TEST_F(MergeSession, AGlossaryAddedTwiceIsListedOnce) {
+  Write_File(Glo("alpha.glo"), Glossary("a", {}));
+  Write_File(Glo("ALPHA.glo"), Glossary("b", {}));
+  Write_File(Glo("beta.glo"), Glossary("c", {}));
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  ASSERT_EQ(dialog.Input_Captions().size(), 3u);
+  dialog.Add({2, 0, 0, 7});  // rows come from the top; duplicates and strays are ignored
+  dialog.Add({0, 1, 2});
+  EXPECT_EQ(dialog.Merge_Paths(), (std::vector<std::string>{Glo("ALPHA.glo"), Glo("beta.glo")}));
+}
+
+TEST_F(MergeSession, BackSelectsWhatFollowedTheLastRemovedRow) {
+  for (const char* name : {"a.glo", "b.glo", "c.glo", "d.glo", "e.glo"}) {
+    Write_File(Glo(name), Glossary("x", {}));
+  }
+  struct Case {
+    std::vector<std::size_t> removed;
+    std::vector<std::string> left;
+    std::optional<std::size_t> selected;
+  };
+  const std::vector<Case> cases = {
+      {{1, 3}, {"a", "c", "e"}, 2},
+      {{0, 1}, {"c", "d", "e"}, 0},
+      {{4}, {"a", "b", "c", "d"}, 3},
+      {{3, 4}, {"a", "b", "c"}, 2},
+      {{0}, {"b", "c", "d", "e"}, 0},
+      {{9}, {"a", "b", "c", "d", "e"}, std::nullopt},
+      {{}, {"a", "b", "c", "d", "e"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.removed));
+    Merge_dialog dialog(ui_, settings_, folders_, owner_);
+    dialog.Add({0, 1, 2, 3, 4});
+    EXPECT_EQ(dialog.Back(c.removed), c.selected);
+    std::vector<std::string> left;
+    for (const std::string& path : dialog.Merge_Paths()) left.push_back(Glossary_Display_Name(path));
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Order_Save);
+  }
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  dialog.Add({0, 1});
+  EXPECT_EQ(dialog.Back({0, 1}), std::nullopt);
+  EXPECT_TRUE(dialog.Merge_Paths().empty());
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Select);
+}
+
+TEST_F(MergeSession, UpAndDownMoveOnlyTheFirstSelectedRow) {
+  for (const char* name : {"a.glo", "b.glo", "c.glo"}) Write_File(Glo(name), Glossary("x", {}));
+  struct Case {
+    bool up;
+    std::vector<std::size_t> selected;
+    std::vector<std::string> order;
+    std::optional<std::size_t> now_selected;
+  };
+  const std::vector<Case> cases = {
+      {true, {0}, {"a", "b", "c"}, 0},
+      {false, {2}, {"a", "b", "c"}, 2},
+      {true, {2}, {"a", "c", "b"}, 1},
+      {false, {0}, {"b", "a", "c"}, 1},
+      {true, {2, 1, 0}, {"a", "b", "c"}, 0},
+      {true, {1, 2}, {"b", "a", "c"}, 0},
+      {false, {1, 2}, {"a", "c", "b"}, 2},
+      {true, {}, {"a", "b", "c"}, std::nullopt},
+      {false, {3}, {"a", "b", "c"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.selected) + (c.up ? " up" : " down"));
+    Merge_dialog dialog(ui_, settings_, folders_, owner_);
+    dialog.Add({0, 1, 2});
+    EXPECT_EQ(c.up ? dialog.Up(c.selected) : dialog.Down(c.selected), c.now_selected);
+    std::vector<std::string> order;
+    for (const std::string& path : dialog.Merge_Paths()) order.push_back(Glossary_Display_Name(path));
+    EXPECT_EQ(order, c.order);
+  }
+}
+
+TEST_F(MergeSession, CancelAtTheSaveChooserChangesNothing) {
+  Write_File(Glo("alpha.glo"), Glossary("alpha", {"{   5    30} gm\tgood morning"}));
+  Write_File(Glo("beta.glo"), Glossary("beta", {}));
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  EXPECT_FALSE(dialog.Save());  // an empty Merge list: nothing happens at all
+  EXPECT_TRUE(ui_.Dialogs().empty());
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Select);
+
+  dialog.Add({0});
+  const std::string first = dir_.File("first.glo");
+  ui_.Choose_Next(first);
+  ASSERT_TRUE(dialog.Save());
+  const std::string first_bytes = Read_File(first);
+
+  dialog.Add({1});
+  ui_.Choose_Next(std::nullopt);
+  EXPECT_FALSE(dialog.Save());
+  EXPECT_EQ(dialog.Merge_Result(), std::make_pair(std::string("alpha"), first));
+  EXPECT_EQ(dialog.Status_Right(), "Glossary: " + first);
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Done);
+  EXPECT_EQ(Read_File(first), first_bytes);
+  EXPECT_TRUE(ui_.Messages().empty());
+  EXPECT_FALSE(File_Exists(Temp()));
+}
+
+TEST_F(MergeSession, AReadOnlyOutputAsksTheQuestion) {
+  Write_File(Glo("alpha.glo"), Glossary("alpha", {"{   5    30} gm\tgood morning"}));
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::No ? "No" : "Yes");
+    Temp_Dir out;
+    const std::string output = out.File("merged.glo");
+    Write_File(output, "old");
+    test::Set_Read_Only(output, true);
+    Scripted_UI ui;
+    Merge_dialog dialog(ui, settings_, folders_, owner_);
+    dialog.Add({0});
+    ui.Choose_Next(output);
+    ui.Answer_Next(answer);
+    ASSERT_TRUE(dialog.Save());
+    ASSERT_EQ(ui.Messages().size(), 1u);  // asked once: the condensing step is not asked again
+    EXPECT_EQ(ui.Messages()[0].caption, "Save the file");
+    const std::string stored = answer == Answer::No ? out.File("merged2.glo") : output;
+    EXPECT_EQ(dialog.Output_Path(), stored);
+    EXPECT_EQ(dialog.Status_Right(), "Glossary: " + stored);
+    EXPECT_TRUE(Read_File(stored).starts_with("[Glossary alpha"));
+    EXPECT_EQ(Read_File(output) == "old", answer == Answer::No);
+    EXPECT_FALSE(File_Exists(Temp()));
+  }
+}
+
+TEST_F(MergeSession, TheTemporaryFileGoesOnEveryFailure) {
+  Write_File(Glo("good.glo"), Glossary("good", {}));
+  Write_File(Glo("junk.glo"), "not a glossary at all");
+  struct Case {
+    const char* what;
+    std::size_t row;
+    std::string output;
+    std::string message_caption;
+  };
+  const std::vector<Case> cases = {
+      {"rebuild fails", 1, dir_.File("out.glo"), "Attempt to open Glossary fails"},
+      {"copy fails", 0, dir_.File("missing/out.glo"), std::string(String_Text(212))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scripted_UI ui;
+    Merge_dialog dialog(ui, settings_, folders_, owner_);
+    dialog.Add({c.row});
+    ui.Choose_Next(c.output);
+    EXPECT_FALSE(dialog.Save());
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().back().caption, c.message_caption);
+    EXPECT_FALSE(File_Exists(Temp()));
+    EXPECT_FALSE(File_Exists(c.output));
+    EXPECT_EQ(dialog.Output_Path(), c.output);
+    EXPECT_EQ(dialog.Status_Right(), "");
+    EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Done);
+  }
+}
+
+TEST_F(MergeSession, ChangeFolderRefillsTheInputListAndKeepsTheMergeList) {
+  Write_File(Glo("alpha.glo"), Glossary("alpha", {}));
+  const std::string other = dir_.File("Other");
+  std::filesystem::create_directories(other);
+  Write_File(other + "/zeta.glo", Glossary("zeta", {}));
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  dialog.Add({0});
+
+  ui_.Choose_Folder_Next(std::nullopt);
+  EXPECT_FALSE(dialog.Change_Folder());
+  EXPECT_EQ(dialog.Input_Folder(), folders_.glossary + "/");
+
+  ui_.Choose_Folder_Next(other);
+  EXPECT_TRUE(dialog.Change_Folder());
+  EXPECT_EQ(dialog.Input_Folder(), other + "/");
+  EXPECT_EQ(dialog.Status_Left(), "Folder: " + other + "/");
+  EXPECT_EQ(dialog.Input_Captions(), (std::vector<std::string>{"zeta"}));
+  dialog.Add({0});
+  EXPECT_EQ(dialog.Merge_Paths(), (std::vector<std::string>{Glo("alpha.glo"), other + "/zeta.glo"}));
+  ASSERT_EQ(ui_.Folder_Dialogs().size(), 2u);
+  for (const Folder_Dialog& shown : ui_.Folder_Dialogs()) {
+    EXPECT_EQ(shown.folder, folders_.glossary);  // every press starts at the glossary folder
+    EXPECT_EQ(shown.owner, owner_);
+  }
+
+  dialog.Set_Folder(dir_.File("gone"));  // cannot be opened: the list stays
+  EXPECT_EQ(dialog.Input_Captions(), (std::vector<std::string>{"zeta"}));
+  dialog.Set_Folder("");
+  EXPECT_EQ(dialog.Input_Folder(), folders_.glossary + "/");
+  EXPECT_EQ(dialog.Input_Captions(), (std::vector<std::string>{"alpha"}));
+}
+
+TEST(MergedNames, JoinedAndCutAtANameBoundary) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  const std::string n100(100, 'n');
+  const std::string m129(129, 'm');
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::string joined;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, ""},
+      {"two", {"a", "b"}, "a, b"},
+      {"exactly the limit", {m129, m129}, m129 + ", " + m129},
+      {"one over", {m129, m129 + "x"}, m129 + ellipsis},
+      {"third name left out", {n100, n100, n100}, n100 + ", " + n100 + ellipsis},
+      {"one long name", {std::string(300, 'l')}, std::string(259, 'l') + ellipsis},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Join_Merged_Names(c.names), c.joined);
+  }
+  // Characters count, not bytes: 130 two-byte characters are 130.
+  std::string e_acute;
+  for (int i = 0; i < 130; ++i) e_acute += "\xC3\xA9";
+  EXPECT_EQ(Join_Merged_Names({e_acute, e_acute}), e_acute + ellipsis);
+  EXPECT_EQ(Join_Merged_Names({e_acute, "x"}), e_acute + ", x");
+  const std::string cut = Join_Merged_Names({e_acute + e_acute + e_acute});
+  EXPECT_EQ(cut.size(), 259u * 2 + 3);  // 259 whole characters and the ellipsis
+}
+
+}  // namespace
+}  // namespace zz
+
+namespace zz {
+namespace {
+
+TEST(MergeFiles, TheTemporaryFileFollowsTheSettings) {
+  Temp_Dir dir;
+  Settings_File settings(dir.File("RARUDADE.INI"), dir.Path());
+  Write_File(dir.File("a.glo"), Glossary("a", {"{   5    30} gm\tgood morning"}));
+  const std::vector<std::string> inputs = {dir.File("a.glo"), dir.File("missing.glo")};
+
+  // A configured Temp folder that is missing: the join cannot write there.
+  settings.Write_String(Setting::Temp_Directory.key, dir.File("no temp"));
+  Scripted_UI ui;
+  std::string output = dir.File("out.glo");
+  std::string names = "before";
+  EXPECT_FALSE(Merge_Files(ui, settings, inputs, output, Glossary_Form::Full, names));
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_NE(ui.Messages()[0].text.find(dir.File("no temp/$merge$.glo")), std::string::npos);
+  EXPECT_EQ(names, "before");
+  EXPECT_FALSE(File_Exists(output));
+
+  // An existing folder: the merge runs there and leaves nothing behind.
+  std::filesystem::create_directories(dir.File("tmp"));
+  settings.Write_String(Setting::Temp_Directory.key, dir.File("tmp"));
+  ASSERT_TRUE(Merge_Files(ui, settings, inputs, output, Glossary_Form::Full, names));
+  EXPECT_EQ(names, "a, missing");
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+  EXPECT_TRUE(Read_File(output).starts_with("[Glossary a   5   6]"));
+}
+
+TEST(MergeFiles, RefusesATemporaryFileThatIsAnInputOrTheOutput) {
+  Temp_Dir dir;
+  const Settings_File settings(dir.File("RARUDADE.INI"), dir.Path());
+  const std::string temp = dir.File("$merge$.glo");
+  const std::string body = Glossary("a", {"{   5    30} gm\tgood morning"});
+  for (const bool as_output : {false, true}) {
+    SCOPED_TRACE(as_output ? "output" : "input");
+    Write_File(temp, body);
+    Write_File(dir.File("a.glo"), body);
+    Scripted_UI ui;
+    std::string output = as_output ? temp : dir.File("out.glo");
+    std::string names;
+    EXPECT_FALSE(Merge_Files(ui, settings, {dir.File("a.glo"), temp}, output,
+                             Glossary_Form::Full, names));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].caption, "Glossary Merge");
+    EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Error | Mb::Ok);
+    EXPECT_EQ(Read_File(temp), body);
+  }
+}
+
+}  // namespace
+}  // namespace zz
