@@ -1,7 +1,6 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <istream>
 #include <ostream>
@@ -20,9 +19,9 @@
 #include "core/pdb_export.h"
 #include "core/pdb_import.h"
 #include "core/scriblet_import.h"
-#include "core/wordcomplete_import.h"
 #include "core/settings.h"
 #include "core/text_import.h"
+#include "core/wordcomplete_import.h"
 
 #ifndef ZZ_VERSION
 #define ZZ_VERSION "unknown"
@@ -80,8 +79,8 @@ bool Dump_Command(Run_Context& run) {
   try {
     pdb.Read();
   } catch (const EAbort& error) {
-    run.err << "zz-convert: " << pdb.FileName << ": not a Palm database we can read: "
-            << error.what() << "\n";
+    run.err << "zz-convert: " << pdb.FileName
+            << ": not a Palm database we can read: " << error.what() << "\n";
     return false;
   } catch (const EInOutError& error) {
     run.err << "zz-convert: " << error.what() << "\n";
@@ -147,34 +146,56 @@ struct Tool_Command {
 
 const std::vector<Tool_Command>& Commands() {
   static const std::vector<Tool_Command> commands = {
-      {"text", "Build a glossary from a text file: one word or phrase per line",
-       {"INPUT", "OUTPUT"}, Text_Command},
-      {"formulas", "Build a glossary from a file of short=expansion lines", {"INPUT", "OUTPUT"},
+      {"text",
+       "Build a glossary from a text file: one word or phrase per line",
+       {"INPUT", "OUTPUT"},
+       Text_Command},
+      {"formulas",
+       "Build a glossary from a file of short=expansion lines",
+       {"INPUT", "OUTPUT"},
        Formulas_Command},
-      {"pdb", "Build a glossary from a glossary PDB taken back from the handheld",
-       {"INPUT", "OUTPUT"}, Pdb_Command},
-      {"scriblet", "Build a glossary from a Scriblet PDB file", {"INPUT", "OUTPUT"},
+      {"pdb",
+       "Build a glossary from a glossary PDB taken back from the handheld",
+       {"INPUT", "OUTPUT"},
+       Pdb_Command},
+      {"scriblet",
+       "Build a glossary from a Scriblet PDB file",
+       {"INPUT", "OUTPUT"},
        Scriblet_Command},
-      {"wordcomplete", "Build a glossary of words from a WordComplete PRC dictionary",
-       {"INPUT", "OUTPUT"}, WordComplete_Command},
-      {"export", "Convert a glossary into the PDB file that is loaded onto the handheld",
-       {"INPUT", "OUTPUT"}, Export_Command},
-      {"condense", "Rewrite a glossary in place in condensed form (entries without statistics)",
-       {"FILE"}, Condense_Command},
+      {"wordcomplete",
+       "Build a glossary of words from a WordComplete PRC dictionary",
+       {"INPUT", "OUTPUT"},
+       WordComplete_Command},
+      {"export",
+       "Convert a glossary into the PDB file that is loaded onto the handheld",
+       {"INPUT", "OUTPUT"},
+       Export_Command},
+      {"condense",
+       "Rewrite a glossary in place in condensed form (entries without statistics)",
+       {"FILE"},
+       Condense_Command},
       {"rebuild",
        "Re-sort a glossary in place, merging repeated entries (phrases by short form)",
-       {"FILE"}, Rebuild_Command},
-      {"dump", "List the header and entries of a Palm database (and a glossary PDB's entries)",
-       {"FILE"}, Dump_Command},
+       {"FILE"},
+       Rebuild_Command},
+      {"dump",
+       "List the header and entries of a Palm database (and a glossary PDB's entries)",
+       {"FILE"},
+       Dump_Command},
       {"install",
        "Install the program for this user: the program folder (PROGRAM_DIR, by default "
        "$HOME/Zididi Zezuve) with its working folders and help manual, the desktop menu entry, "
        "and the settings file; nothing that exists is changed",
-       {"PROGRAM_DIR"}, Install_Command, 1},
+       {"PROGRAM_DIR"},
+       Install_Command,
+       1},
       {"merge",
        "Merge glossaries into OUTPUT: repeated entries become one, their weights added; the "
        "titles of all inputs are kept, in the order given",
-       {"OUTPUT", "INPUT"}, Merge_Command, 0, true},
+       {"OUTPUT", "INPUT"},
+       Merge_Command,
+       0,
+       true},
   };
   return commands;
 }
@@ -183,9 +204,10 @@ const std::vector<Tool_Command>& Commands() {
 
 int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err, const Cli_Context& context) {
-  CLI::App app{"Converts word lists, formula files and Palm databases into Zididi Zezuve "
-               "glossaries (.glo), and tidies glossaries.",
-               "zz-convert"};
+  CLI::App app{
+      "Converts word lists, formula files and Palm databases into Zididi Zezuve "
+      "glossaries (.glo), and tidies glossaries.",
+      "zz-convert"};
   app.set_version_flag("--version", std::string("zz-convert ") + ZZ_VERSION);
   app.require_subcommand(1);
   app.fallthrough();
@@ -201,7 +223,9 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
 
   // One slot for each file argument; only the chosen subcommand fills them.
   std::size_t most_files = 0;
-  for (const Tool_Command& command : Commands()) most_files = std::max(most_files, command.files.size());
+  for (const Tool_Command& command : Commands()) {
+    most_files = std::max(most_files, command.files.size());
+  }
   std::vector<std::string> files(most_files);
   std::vector<std::string> repeated_files;  // the values of a last argument that repeats
   const Tool_Command* chosen = nullptr;
@@ -241,7 +265,8 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
   const Glossary_Form form = full ? Glossary_Form::Full : Glossary_Form::As_Settings_Say;
   Run_Context run{ui, settings, files, form, out, err, context};
   std::string detail;
-  switch (Run_Command(ui, [&] { return chosen->run(run); }, &detail)) {
+  switch (Run_Command(
+      ui, [&] { return chosen->run(run); }, &detail)) {
     case Command_Outcome::Completed:
       return Exit_Completed;
     case Command_Outcome::Failed:

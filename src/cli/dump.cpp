@@ -56,8 +56,8 @@ void Dump_Palm_Database(const TPalmPdb& pdb, std::ostream& out) {
       << "Entries:             " << pdb.Entries.size() << '\n';
   for (std::size_t i = 0; i < pdb.Entries.size(); ++i) {
     const TPalmRec& entry = pdb.Entries[i];
-    out << "  " << i << "  " << Cp1252_To_Utf8(entry.Name) << "  offset " << entry.Offset
-        << ", " << entry.Size() << " bytes";
+    out << "  " << i << "  " << Cp1252_To_Utf8(entry.Name) << "  offset " << entry.Offset << ", "
+        << entry.Size() << " bytes";
     switch (entry.Kind) {
       case Palm_Kind::Record:
         out << ", attributes " << Hex(entry.Attributes, 2) << ", unique id "

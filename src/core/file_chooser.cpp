@@ -52,9 +52,9 @@ File_Dialog Full_Base_file::Prepare(File_Dialog::Mode mode) {
   dialog.folder = remembered_folder_;
   dialog.file_name = file_name_;
   dialog.default_extension = std::string(kind_.extension);
-  dialog.title = Load_String(
-      mode == File_Dialog::Mode::Open ? kind_.open_title_id : kind_.save_title_id,
-      Dialog_Text_Capacity);
+  dialog.title =
+      Load_String(mode == File_Dialog::Mode::Open ? kind_.open_title_id : kind_.save_title_id,
+                  Dialog_Text_Capacity);
   return dialog;
 }
 

@@ -57,7 +57,8 @@ inline constexpr std::size_t Chooser_Name_Capacity = 257;
 
 class Full_Base_file : public Base_File {
  public:
-  Full_Base_file(User_Interface& ui, Settings_File& settings, Owner owner, const Chooser_Kind& kind);
+  Full_Base_file(User_Interface& ui, Settings_File& settings, Owner owner,
+                 const Chooser_Kind& kind);
 
   bool Ask_Open_Name() override;
   bool Ask_Save_Name(std::string_view proposed) override;

@@ -14,8 +14,8 @@ bool Is_Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 
 
 // The number of characters (not bytes) of a UTF-8 text.
 std::size_t Char_Count(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-                                                [](char c) { return !Is_Continuation(c); }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !Is_Continuation(c); }));
 }
 
 // The first count characters of a UTF-8 text.

@@ -84,8 +84,8 @@ void VN_MemoryStream::Save_To_File(User_Interface& ui, std::string& path) {
 void TTextStream::Read_Line(std::string& line, std::size_t capacity) {
   const std::size_t limit = capacity - 1;
   const std::size_t rest = data_.size() - std::min(position_, data_.size());
-  const std::string_view ahead = std::string_view(data_).substr(data_.size() - rest,
-                                                                std::min(rest, limit));
+  const std::string_view ahead =
+      std::string_view(data_).substr(data_.size() - rest, std::min(rest, limit));
   // A plain loop: find_first_of calls memchr for every byte.
   const std::size_t end = static_cast<std::size_t>(
       std::find_if(ahead.begin(), ahead.end(), Is_Line_End) - ahead.begin());
