@@ -66,8 +66,8 @@ bool WordComplete_Command(Run_Context& run) { return Import(run, WordComplete_To
 
 bool Export_Command(Run_Context& run) {
   const std::string& glossary = run.files[0];
-  const std::string& pdb = run.files[1];
-  if (!Glossary_To_Pdb(run.ui, glossary, pdb)) return false;
+  std::string pdb;
+  if (!Glossary_To_Pdb(run.ui, glossary, run.files[1], {}, &pdb)) return false;
   Show_Message(run.ui, nullptr, std::string(Export_Completed_Text) + pdb, Completion_Caption,
                Mb::Ok);
   return true;

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "core/streams.h"
 #include "core/collation.h"
 #include "core/cp1252.h"
 #include "core/errors.h"
@@ -133,7 +134,7 @@ void Palm_Glossary::Add_Phrase(std::int32_t weight, std::int32_t /*savings*/, st
   phrases_.push_back({Stored_Weight(weight), std::string(key), std::move(stored)});
 }
 
-void Palm_Glossary::Save() {
+std::string Palm_Glossary::Save(User_Interface* ui) {
   const Text_Collator collator(locale_);
   const std::string name = Utf8_To_Cp1252(Split_Path(pdb_.FileName).base);
 
@@ -154,7 +155,13 @@ void Palm_Glossary::Save() {
     pdb_.AddRecord().AppendBytes(Phrases_Marker);
     Add_Groups(pdb_, phrases_, false, collator);
   }
-  pdb_.Write();
+  if (ui == nullptr) {
+    pdb_.Write();
+    return pdb_.FileName;
+  }
+  std::string path = pdb_.FileName;
+  Save_To_File(*ui, pdb_.Serialize(), path);
+  return path;
 }
 
 }  // namespace zz

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/palm_database.h"
 
 namespace zz {
@@ -91,8 +92,10 @@ class Palm_Glossary {
   // "?" for what the code page cannot hold). Empties both lists. Throws
   // EInOutError when the file cannot be written, EAbort when it would hold
   // more than 65,535 records, std::runtime_error when ICU has no collator for
-  // the locale. REQUIRES: called once.
-  void Save();
+  // the locale. With a user interface, a read-only PDB is asked about first
+  // (Save_To_File); without one it is replaced. Returns the path written (the
+  // read-only question may choose another name). REQUIRES: called once.
+  std::string Save(User_Interface* ui = nullptr);
 
   std::size_t Word_Count() const { return words_.size(); }
   std::size_t Phrase_Count() const { return phrases_.size(); }

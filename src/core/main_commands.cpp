@@ -107,10 +107,10 @@ bool Main_Commands::Run_Export() {
   Set_Input_Line(glossary);
   if (!pdb_save_chooser_.Ask_Save_Name(Proposed_Name(glossary, ".pdb"))) return false;
   ui_.Update_Windows();
-  const std::string pdb = pdb_save_chooser_.Current_Name();
+  std::string pdb;
   // A glossary that cannot be read gives no database: then there is nothing
   // to report as completed.
-  if (!Glossary_To_Pdb(ui_, glossary, pdb)) return false;
+  if (!Glossary_To_Pdb(ui_, glossary, pdb_save_chooser_.Current_Name(), {}, &pdb)) return false;
   Show_Message(ui_, nullptr, std::string(Export_Completed_Text) + pdb, Completion_Caption, Mb::Ok);
   Set_Result_Line(pdb);
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <system_error>
 
@@ -20,6 +21,11 @@ namespace zz {
 namespace fs = std::filesystem;
 
 namespace {
+
+// String-table ids of the messages about a merge input.
+constexpr int Opening_File_Fails = 210;  // "Opening File Fails"
+constexpr int Open_Fails_Caption = 250;  // "Attempt to open Glossary fails"
+constexpr int Not_A_Glossary = 251;      // " is not a glossary file or is empty."
 
 // String-table ids of the copy's messages (as the streams use them).
 
@@ -137,6 +143,20 @@ bool Merge_Files(User_Interface& ui, const Settings_File& settings,
                  const std::vector<std::string>& inputs, std::string& output, Glossary_Form form,
                  std::string& merged_names) {
   if (output.empty() || inputs.empty()) return false;
+  // Inputs named on a command line are checked first: a missing, unreadable
+  // or empty one stops the merge before anything is written, naming it (the
+  // join would pass over it silently).
+  for (const std::string& input : inputs) {
+    std::error_code error;
+    if (!fs::is_regular_file(input, error) || !std::ifstream(input, std::ios::binary)) {
+      Show_File_Error(ui, input, Opening_File_Fails);
+      return false;
+    }
+    if (fs::file_size(input, error) == 0) {
+      Show_Name_Message(ui, nullptr, input, Not_A_Glossary, Mb::Icon_Error, Open_Fails_Caption);
+      return false;
+    }
+  }
   const std::string temp_folder = settings.Read_String(Setting::Temp_Directory.key, "",
                                                        Startup_Capacity);
   const bool beside_output = temp_folder.empty();

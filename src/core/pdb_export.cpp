@@ -54,7 +54,8 @@ class Message_Watch : public User_Interface {
 }  // namespace
 
 bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
-                     const std::string& pdb_path, const std::string& locale) {
+                     const std::string& pdb_path, const std::string& locale,
+                     std::string* written_path) {
   if (glossary_path.empty() || pdb_path.empty()) return false;
   Busy_Scope busy(ui);
   std::string bytes;
@@ -74,7 +75,8 @@ bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
       watch.Shown()) {
     return false;
   }
-  glossary.Save();
+  const std::string written = glossary.Save(&ui);
+  if (written_path != nullptr) *written_path = written;
   return true;
 }
 

@@ -21,9 +21,12 @@ namespace zz {
 // writing nothing, when a path is empty (no message); after "Cannot find
 // file: " + glossary_path (caption "Attempt to open Glossary fails", error
 // icon) when the glossary cannot be read; and after the scanner's own message
-// when the scan stops at an error. Throws EInOutError when the PDB cannot be
+// when the scan stops at an error. A read-only PDB is asked about first (the
+// read-only question of Save_To_File); *written_path, when given, receives the
+// name the PDB was written under. Throws EInOutError when the PDB cannot be
 // written (the old file is then unchanged).
 bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
-                     const std::string& pdb_path, const std::string& locale = {});
+                     const std::string& pdb_path, const std::string& locale = {},
+                     std::string* written_path = nullptr);
 
 }  // namespace zz

@@ -357,7 +357,7 @@ TEST(MergeFiles, TheTemporaryFileFollowsTheSettings) {
   Temp_Dir dir;
   Settings_File settings(dir.File("RARUDADE.INI"), dir.Path());
   Write_File(dir.File("a.glo"), Glossary("a", {"{   5    30} gm\tgood morning"}));
-  const std::vector<std::string> inputs = {dir.File("a.glo"), dir.File("missing.glo")};
+  const std::vector<std::string> inputs = {dir.File("a.glo")};
 
   // A configured Temp folder that is missing: the join cannot write there.
   settings.Write_String(Setting::Temp_Directory.key, dir.File("no temp"));
@@ -374,8 +374,17 @@ TEST(MergeFiles, TheTemporaryFileFollowsTheSettings) {
   std::filesystem::create_directories(dir.File("tmp"));
   settings.Write_String(Setting::Temp_Directory.key, dir.File("tmp"));
   ASSERT_TRUE(Merge_Files(ui, settings, inputs, output, Glossary_Form::Full, names));
-  EXPECT_EQ(names, "a, missing");
+  EXPECT_EQ(names, "a");
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+
+  // A missing input stops the merge before anything is written, naming it.
+  Scripted_UI refused;
+  std::string other = dir.File("other.glo");
+  EXPECT_FALSE(Merge_Files(refused, settings, {dir.File("a.glo"), dir.File("missing.glo")}, other,
+                           Glossary_Form::Full, names));
+  ASSERT_EQ(refused.Messages().size(), 1u);
+  EXPECT_EQ(refused.Messages()[0].text, "Error in file: " + dir.File("missing.glo"));
+  EXPECT_FALSE(File_Exists(other));
   EXPECT_TRUE(Read_File(output).starts_with("[Glossary a   5   6]"));
 }
 
