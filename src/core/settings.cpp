@@ -299,6 +299,9 @@ bool Settings_File::Write_String(std::string_view section, std::string_view key,
     switch (Read_Content(path_, content)) {
       case Content_State::Read:
         if (Is_Read_Only(path_)) return false;
+        // The reader stops at a 0 byte; a write that replaced the line holding
+        // it would bring back keys that the file does not show today.
+        if (content.find('\0') != std::string::npos) return false;
         break;
       case Content_State::Missing:
         break;

@@ -211,6 +211,15 @@ TEST_F(SettingsWrite, RefusedWriteLeavesTheFileAlone) {
   EXPECT_FALSE(Settings().Write_String("S]", "Key", "v"));
   EXPECT_FALSE(Settings().Write_String("", "Key", "v"));
   EXPECT_EQ(Read_File(Ini()), content);
+
+  // A 0 byte hides the rest of the file from the reader; replacing its line
+  // would bring hidden keys back, so the file is not written at all.
+  const std::string hidden("[S]\nA=x\0y\n[D]\nK=v\n", 18);
+  Given(hidden);
+  EXPECT_EQ(Settings().Read_String("D", "K", "none", 10), "none");
+  EXPECT_FALSE(Settings().Write_String("S", "A", "z"));
+  EXPECT_EQ(Read_File(Ini()), hidden);
+  EXPECT_EQ(Settings().Read_String("D", "K", "none", 10), "none");
 }
 
 TEST_F(SettingsWrite, FailsWithoutHarmWhereTheFileCannotTakeIt) {
