@@ -164,10 +164,8 @@ class ScribletImport : public testing::Test {
   // nothing.
   void Expect_Format_Error() {
     EXPECT_FALSE(Scriblet_To_Glossary(ui_, pdb_, output_, Phrase_Order::By_Short));
-    ASSERT_EQ(ui_.Messages().size(), 1u);
-    EXPECT_EQ(ui_.Messages()[0].text, "Incorrect file format. Conversion aborted.");
-    EXPECT_EQ(ui_.Messages()[0].caption, "Converting Scriblet File: " + pdb_);
-    EXPECT_EQ(ui_.Messages()[0].flags, Mb::Icon_Warning | Mb::Ok);
+    test::Expect_One_Message(ui_, "Incorrect file format. Conversion aborted.",
+                             "Converting Scriblet File: " + pdb_, Mb::Icon_Warning | Mb::Ok);
     EXPECT_EQ(ui_.Cursor_Trace(), "BA");
     EXPECT_FALSE(File_Exists(output_));
   }

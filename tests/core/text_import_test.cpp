@@ -84,10 +84,7 @@ class TextImport : public testing::Test {
   void Expect_Format_Error(std::string_view bytes, Import_Function import = Text_To_Glossary) {
     Write_File(input_, std::string(bytes));
     EXPECT_FALSE(import(ui_, input_, output_));
-    ASSERT_EQ(ui_.Messages().size(), 1u);
-    EXPECT_EQ(ui_.Messages()[0].text, "Improper file format");
-    EXPECT_EQ(ui_.Messages()[0].caption, input_);
-    EXPECT_EQ(ui_.Messages()[0].flags, Mb::Icon_Warning);
+    test::Expect_One_Message(ui_, "Improper file format", input_, Mb::Icon_Warning);
     EXPECT_EQ(ui_.Cursor_Trace(), "BA");
     EXPECT_FALSE(File_Exists(output_));
   }

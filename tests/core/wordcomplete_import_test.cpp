@@ -95,10 +95,9 @@ class WordCompleteImport : public testing::Test {
   // write nothing.
   void Expect_Format_Error() {
     EXPECT_FALSE(WordComplete_To_Glossary(ui_, dictionary_, output_));
-    ASSERT_EQ(ui_.Messages().size(), 1u);
-    EXPECT_EQ(ui_.Messages()[0].text, "Incorrect file format. Conversion aborted.");
-    EXPECT_EQ(ui_.Messages()[0].caption, "Converting WordComplete File: " + dictionary_);
-    EXPECT_EQ(ui_.Messages()[0].flags, Mb::Icon_Warning | Mb::Ok);
+    test::Expect_One_Message(ui_, "Incorrect file format. Conversion aborted.",
+                             "Converting WordComplete File: " + dictionary_,
+                             Mb::Icon_Warning | Mb::Ok);
     EXPECT_EQ(ui_.Cursor_Trace(), "BA");
     EXPECT_FALSE(File_Exists(output_));
   }

@@ -28,6 +28,7 @@
 #include "gui/importer.h"
 #include "gui/modal_window.h"
 #include "gui/qt_ui.h"
+#include "gui/widget_lookup.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -47,18 +48,12 @@ class Merge_Url_Recorder : public QObject {
 
 namespace {
 
+using test::Child;
 using test::On_Next_Modal;
 using test::Read_File;
 using test::Scripted_UI;
 using test::Temp_Dir;
 using test::Write_File;
-
-template <typename T>
-T* Child(const QWidget& window, const char* name) {
-  auto* child = window.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
 
 std::vector<std::string> Captions(const QListWidget& list) {
   std::vector<std::string> captions;

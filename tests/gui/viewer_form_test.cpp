@@ -26,6 +26,7 @@
 #include "gui/modal_window.h"
 #include "gui/qt_ui.h"
 #include "gui/view_glossary.h"
+#include "gui/widget_lookup.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -33,6 +34,7 @@
 namespace zz::gui {
 namespace {
 
+using test::Child;
 using test::On_Next_Modal;
 using test::Read_File;
 using test::Scripted_UI;
@@ -40,13 +42,6 @@ using test::Temp_Dir;
 using test::Write_File;
 
 // --- the entry editor ----------------------------------------------------
-
-template <typename T>
-T* Child(const QWidget& window, const char* name) {
-  auto* child = window.findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(child, nullptr) << name;
-  return child;
-}
 
 // Runs Edit_Entry with act driving the dialog; returns its result.
 bool Run_Editor(std::string& short_form, std::string& expansion, Editor_Mode mode,

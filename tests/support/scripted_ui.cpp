@@ -43,4 +43,12 @@ std::optional<std::string> Scripted_UI::Choose_Directory(const Folder_Dialog& di
 void Scripted_UI::Busy_Cursor() { cursors_ += 'B'; }
 void Scripted_UI::Arrow_Cursor() { cursors_ += 'A'; }
 
+void Expect_One_Message(const Scripted_UI& ui, std::string_view text, std::string_view caption,
+                        unsigned flags) {
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].text, text);
+  EXPECT_EQ(ui.Messages()[0].caption, caption);
+  EXPECT_EQ(ui.Messages()[0].flags, flags);
+}
+
 }  // namespace zz::test

@@ -63,4 +63,9 @@ class Scripted_UI : public User_Interface {
   int updates_ = 0;
 };
 
+// Expects ui to have shown exactly one message, with this text, caption and
+// flags.
+void Expect_One_Message(const Scripted_UI& ui, std::string_view text, std::string_view caption,
+                        unsigned flags);
+
 }  // namespace zz::test
