@@ -6,7 +6,8 @@
 #   ./dev.sh convert [ARGS]  build zz-convert and run it with ARGS; without ARGS, show
 #                        its help and convert the example word list
 #   ./dev.sh test        build with AddressSanitizer and UndefinedBehaviorSanitizer,
-#                        warnings as errors, and run every test
+#                        warnings as errors, run every test, then run each fuzz
+#                        target briefly (ZZ_FUZZ_SECONDS, default 10; 0 skips)
 #   ./dev.sh screenshot  build the desktop program (Release) and draw its main window,
 #                        off screen, into docs/main-window.png
 set -euo pipefail
@@ -16,15 +17,16 @@ root="$(pwd)"
 
 PACKAGES=(
   cmake g++ make pkg-config
-  libgtest-dev libgmock-dev
   libsimpleini-dev libicu-dev libcli11-dev libabsl-dev
   qt6-base-dev libqt6gui6
   fonts-liberation
 )
+# Only the tests need these: GoogleTest, and clang with libFuzzer for the fuzz targets.
+TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-dev)
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -43,6 +45,10 @@ run_tests() {
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     ctest --test-dir "$build" --output-on-failure -j2
+  local seconds="${ZZ_FUZZ_SECONDS:-10}"
+  if [ "$seconds" != 0 ]; then
+    ZZ_FUZZ_PARALLEL=2 fuzz/run.sh "$seconds"
+  fi
 }
 
 # The Release build of the programs, in build/release/bin.
@@ -106,7 +112,7 @@ case "${1:-}" in
     run_converter "$@"
     ;;
   test)
-    install_missing
+    install_missing "${TEST_PACKAGES[@]}"
     run_tests
     ;;
   screenshot)

@@ -42,6 +42,25 @@ struct Run_Context {
   const Cli_Context& context;
 };
 
+// After a command failed on input: when the input cannot even be opened, the
+// program's message ("Cannot find file: ...") is followed by the system's
+// reason, so that a folder or a missing permission is told apart from a
+// missing file.
+void Explain_Unreadable(Run_Context& run, const std::string& input) {
+  const std::string reason = Why_Unreadable(input);
+  if (!reason.empty()) run.err << "zz-convert: " << input << ": " << reason << "\n";
+}
+
+// A glossary rewritten in place went to another file because the original is
+// read-only and the person said No.
+void Tell_Written_Elsewhere(Run_Context& run, const std::string& input,
+                            const std::string& written) {
+  if (written != input) {
+    run.err << "zz-convert: " << input << " is read-only; the glossary was written to " << written
+            << "\n";
+  }
+}
+
 bool Import(Run_Context& run, const Import_Converter& convert) {
   return Run_Import(run.ui, run.settings, convert, run.files[0], run.files[1], run.form);
 }
@@ -67,7 +86,10 @@ bool WordComplete_Command(Run_Context& run) { return Import(run, WordComplete_To
 bool Export_Command(Run_Context& run) {
   const std::string& glossary = run.files[0];
   std::string pdb;
-  if (!Glossary_To_Pdb(run.ui, glossary, run.files[1], {}, &pdb)) return false;
+  if (!Glossary_To_Pdb(run.ui, glossary, run.files[1], {}, &pdb)) {
+    Explain_Unreadable(run, glossary);
+    return false;
+  }
   Show_Message(run.ui, nullptr, std::string(Export_Completed_Text) + pdb, Completion_Caption,
                Mb::Ok);
   return true;
@@ -79,8 +101,8 @@ bool Dump_Command(Run_Context& run) {
   try {
     pdb.Read();
   } catch (const EAbort& error) {
-    run.err << "zz-convert: " << pdb.FileName
-            << ": not a Palm database we can read: " << error.what() << "\n";
+    // The reason names the file already.
+    run.err << "zz-convert: not a Palm database this tool can read: " << error.what() << "\n";
     return false;
   } catch (const EInOutError& error) {
     run.err << "zz-convert: " << error.what() << "\n";
@@ -95,7 +117,11 @@ bool Condense_Command(Run_Context& run) {
   const std::string input = path;
   const int shown = run.ui.Messages_Shown();
   Condense_Handlers handlers;
-  if (Condense(run.ui, input, path, handlers)) return true;
+  if (Condense(run.ui, input, path, handlers)) {
+    Tell_Written_Elsewhere(run, input, path);
+    return true;
+  }
+  Explain_Unreadable(run, input);
   // The condenser fails silently on a file that does not end as a glossary
   // ends; a person at a terminal is owed a word about it.
   if (run.ui.Messages_Shown() == shown) {
@@ -107,9 +133,16 @@ bool Condense_Command(Run_Context& run) {
 }
 
 bool Rebuild_Command(Run_Context& run) {
-  std::string& path = run.files[0];
-  if (!Rebuild_Glossary(run.ui, path, true)) return false;
-  if (run.form == Glossary_Form::As_Settings_Say) Post_Import_Step(run.ui, run.settings, path);
+  const std::string& input = run.files[0];
+  std::string written;
+  if (!Rebuild_Glossary(run.ui, input, true, &written)) {
+    Explain_Unreadable(run, input);
+    return false;
+  }
+  // The post-import step works on the file written, so that a read-only
+  // glossary is asked about once.
+  if (run.form == Glossary_Form::As_Settings_Say) Post_Import_Step(run.ui, run.settings, written);
+  Tell_Written_Elsewhere(run, input, written);
   return true;
 }
 
@@ -117,7 +150,16 @@ bool Merge_Command(Run_Context& run) {
   std::string& output = run.files[0];
   const std::vector<std::string> inputs(run.files.begin() + 1, run.files.end());
   std::string names;
-  if (!Merge_Files(run.ui, run.settings, inputs, output, run.form, names)) return false;
+  if (!Merge_Files(run.ui, run.settings, inputs, output, run.form, names)) {
+    // The rebuild of the joined glossaries names the merge's own file; name
+    // the inputs that are not glossaries themselves.
+    for (const std::string& input : inputs) {
+      if (File_Exists(input) && !Reads_As_Glossary(input)) {
+        run.err << "zz-convert: " << input << ": not a glossary file; nothing was merged\n";
+      }
+    }
+    return false;
+  }
   Show_Message(run.ui, nullptr,
                "The glossaries " + names + " are merged into the file:\r\n\r\n" + output,
                Merge_Caption, Mb::Ok);

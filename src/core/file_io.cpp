@@ -21,8 +21,10 @@ class Fd {
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
   }
+  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&&) = delete;
   int Get() const { return fd_; }
 
  private:
@@ -40,12 +42,33 @@ EInOutError::EInOutError(std::string path, int code, std::string reason)
       code_(code),
       reason_(std::move(reason)) {}
 
-std::string Load_File(const std::string& path) {
+namespace {
+
+// Opens path for reading and tells its size. Throws EInOutError when it cannot
+// be opened or is a folder.
+Fd Open_For_Reading(const std::string& path, struct stat& st) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) throw EInOutError(path, errno);
-  struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) throw EInOutError(path, errno);
   if (S_ISDIR(st.st_mode)) throw EInOutError(path, EISDIR);
+  return fd;
+}
+
+}  // namespace
+
+std::string Why_Unreadable(const std::string& path) {
+  try {
+    struct stat st {};
+    Open_For_Reading(path, st);
+  } catch (const EInOutError& error) {
+    return error.Reason();
+  }
+  return {};
+}
+
+std::string Load_File(const std::string& path) {
+  struct stat st {};
+  const Fd fd = Open_For_Reading(path, st);
 
   // Read straight into the string, sized for the file as it is now and grown
   // when the file turns out longer (special files report no size).

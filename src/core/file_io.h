@@ -39,6 +39,11 @@ class EInOutError : public std::runtime_error {
 // (missing, a folder, no permission).
 std::string Load_File(const std::string& path);
 
+// Why Load_File would fail on path before reading a byte ("No such file or
+// directory", "Is a directory", "Permission denied"), or empty when path can
+// be opened for reading.
+std::string Why_Unreadable(const std::string& path);
+
 // Replaces (or creates) path with bytes, through a temporary file and a
 // rename. Throws EInOutError naming path; the old file is then unchanged.
 void Store_File(const std::string& path, std::string_view bytes);

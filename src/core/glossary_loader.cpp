@@ -53,12 +53,9 @@ class Load_Handlers : public Scan_Handlers {
   std::string short_form_;  // Add_Phrase rewrites the short form in place
 };
 
-}  // namespace
-
-bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short) {
-  if (path.empty()) return false;
-  Busy_Scope busy(ui);
-  TGlossary glossary(ui, path, by_short ? Phrase_Order::By_Short : Phrase_Order::By_Group);
+// Reads the glossary at path into glossary. Returns false after the loader's
+// messages when it cannot be read or the scan fails.
+bool Load_Glossary(User_Interface& ui, const std::string& path, TGlossary& glossary) {
   std::string bytes;
   try {
     bytes = Load_File(path);
@@ -74,8 +71,36 @@ bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short
                       Open_Fails_Caption);
     return false;
   }
-  glossary.Write();
   return true;
+}
+
+// Shows nothing; answers No.
+class Quiet_UI : public User_Interface {
+ public:
+  Answer Message_Box(Owner, std::string_view, std::string_view, unsigned flags) override {
+    return (flags & Mb::Button_Mask) == Mb::Yes_No ? Answer::No : Answer::Ok;
+  }
+  void Busy_Cursor() override {}
+  void Arrow_Cursor() override {}
+};
+
+}  // namespace
+
+bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short,
+                      std::string* written_path) {
+  if (path.empty()) return false;
+  Busy_Scope busy(ui);
+  TGlossary glossary(ui, path, by_short ? Phrase_Order::By_Short : Phrase_Order::By_Group);
+  if (!Load_Glossary(ui, path, glossary)) return false;
+  glossary.Write();
+  if (written_path != nullptr) *written_path = glossary.File_Name();
+  return true;
+}
+
+bool Reads_As_Glossary(const std::string& path) {
+  Quiet_UI quiet;
+  TGlossary glossary(quiet, path);
+  return Load_Glossary(quiet, path, glossary);
 }
 
 }  // namespace zz

@@ -33,6 +33,15 @@ namespace zz {
 // Phrase Section".
 // Throws EInOutError when the rebuilt glossary cannot be stored (the file is
 // then unchanged); other exceptions of the builder pass as well.
-bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short);
+// When written_path is given, it receives the name the glossary was stored
+// under (another name when the file was read-only and the person said No).
+bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short,
+                      std::string* written_path = nullptr);
+
+// True when the file at path can be read and its scan by the loader's rules
+// succeeds, as Rebuild_Glossary needs; shows no message and writes nothing.
+// The merge uses it to tell which of its inputs stopped the rebuild of the
+// joined file.
+bool Reads_As_Glossary(const std::string& path);
 
 }  // namespace zz

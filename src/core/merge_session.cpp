@@ -162,6 +162,16 @@ bool Merge_Files(User_Interface& ui, const Settings_File& settings,
   const bool beside_output = temp_folder.empty();
   const std::string temp = beside_output ? Split_Path(output).folder + std::string(Merge_Temp_Name)
                                          : With_Slash(temp_folder) + std::string(Merge_Temp_Name);
+  // Beside the output, a missing folder would be reported on the merge's own
+  // file; name the output instead.
+  if (beside_output) {
+    const std::string folder = Split_Path(output).folder;
+    std::error_code error;
+    if (!fs::is_directory(folder.empty() ? "." : folder, error)) {
+      Show_File_Error(ui, output, Opening_File_Fails);
+      return false;
+    }
+  }
   bool clash = Same_File_Name(temp, output);
   for (const std::string& input : inputs) clash = clash || Same_File_Name(temp, input);
   if (clash || (beside_output && File_Exists(temp))) {

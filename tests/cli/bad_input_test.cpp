@@ -203,6 +203,8 @@ const std::string Scriblet_Format =
 const std::string WordComplete_Format =
     "Converting WordComplete File: {}: Incorrect file format. Conversion aborted.\n";
 const std::string Cannot_Find = "Attempt to open Glossary fails: Cannot find file: {}\n";
+const std::string No_Such_File = "zz-convert: {}: No such file or directory\n";
+const std::string Is_A_Folder = "zz-convert: {}: Is a directory\n";
 const std::string Not_Glossary =
     "Attempt to open Glossary fails: {} is not a glossary file or is empty.\n";
 const std::string Importer_Error = std::string(Error_Function) + "zz-convert: {}: ";
@@ -249,7 +251,8 @@ TEST_F(BadInput, PalmDatabaseInputs) {
     Command command;
     std::string format_message;
   } kinds[] = {{Pdb, Varnel_Format}, {Scriblet, Scriblet_Format},
-               {WordComplete, WordComplete_Format}, {Dump, "zz-convert: {}: "}};
+               {WordComplete, WordComplete_Format},
+               {Dump, "zz-convert: not a Palm database this tool can read: {}: "}};
   for (const auto& kind : kinds) {
     const bool dump = std::string_view(kind.command.name) == "dump";
     const std::string read_error = dump ? "zz-convert: {}: " : Importer_Error;
@@ -275,18 +278,18 @@ TEST_F(BadInput, GlossaryInputs) {
   const std::string random = Random_Bytes(20240229, 4096);
   using K = Bad_Input_Case;
   Check_Cases(*this, {
-      {"export: missing", Export, "", 1, {Cannot_Find}, K::Missing},
-      // A folder is reported as not found.
-      {"export: folder", Export, "", 1, {Cannot_Find}, K::Folder},
+      // The program's message for a file it cannot load, then the reason.
+      {"export: missing", Export, "", 1, {Cannot_Find, No_Such_File}, K::Missing},
+      {"export: folder", Export, "", 1, {Cannot_Find, Is_A_Folder}, K::Folder},
       // A file without glossary lines gives a PDB without entries.
       {"export: empty", Export, "", 0, {}, K::File, "DATARIDO"},
       {"export: random bytes", Export, random, 0, {}, K::File, "DATARIDO"},
-      {"condense: missing", Condense, "", 1, {Cannot_Find}, K::Missing},
-      {"condense: folder", Condense, "", 1, {Cannot_Find}, K::Folder},
+      {"condense: missing", Condense, "", 1, {Cannot_Find, No_Such_File}, K::Missing},
+      {"condense: folder", Condense, "", 1, {Cannot_Find, Is_A_Folder}, K::Folder},
       {"condense: empty", Condense, "", 1, {"zz-convert: {}: not condensed: the file is empty"}},
       {"condense: random bytes", Condense, random, 1, {"zz-convert: {}: not condensed"}},
-      {"rebuild: missing", Rebuild, "", 1, {Cannot_Find}, K::Missing},
-      {"rebuild: folder", Rebuild, "", 1, {Cannot_Find}, K::Folder},
+      {"rebuild: missing", Rebuild, "", 1, {Cannot_Find, No_Such_File}, K::Missing},
+      {"rebuild: folder", Rebuild, "", 1, {Cannot_Find, Is_A_Folder}, K::Folder},
       {"rebuild: empty", Rebuild, "", 1, {Not_Glossary}},
       {"rebuild: random bytes", Rebuild, random, 1, {Not_Glossary}},
       // A merge input that is missing, a folder or empty stops the merge before
@@ -295,9 +298,11 @@ TEST_F(BadInput, GlossaryInputs) {
       {"merge: folder", Merge, "", 1, {"Opening File Fails: Error in file: {}\n"}, K::Folder},
       {"merge: empty", Merge, "", 1,
        {"Attempt to open Glossary fails: {} is not a glossary file or is empty.\n"}},
-      // The message names the temporary file of the merge, not the input.
+      // The rebuild's message names the merge's own file; a line after it
+      // names the input that is not a glossary.
       {"merge: random bytes", Merge, random, 1,
-       {"Attempt to open Glossary fails: ", "$merge$.glo is not a glossary file or is empty.\n"}},
+       {"Attempt to open Glossary fails: ", "$merge$.glo is not a glossary file or is empty.\n",
+        "zz-convert: {}: not a glossary file; nothing was merged\n"}},
   });
 }
 
@@ -308,10 +313,7 @@ struct Output_Command {
   bool in_place;      // the input is the output
   // The message of a write that fails.
   std::string write_error = std::string(Error_Function) + "zz-convert: ";
-  // The path that the message of a write into a missing folder names.
-  std::string names_in_missing_folder = "out.glo";
-  bool asks_read_only = true;      // a read-only output is asked about
-  bool names_second_file = true;   // condense and rebuild do not say where they wrote
+  bool asks_read_only = true;  // a read-only output is asked about
 };
 
 TEST_F(BadInput, OutputsThatCannotBeWritten) {
@@ -319,20 +321,14 @@ TEST_F(BadInput, OutputsThatCannotBeWritten) {
       {.name = "text", .input = "apple\r\nthank you\r\n", .in_place = false},
       {.name = "formulas", .input = "a=apple\r\nty=thank you\r\n", .in_place = false},
       {.name = "export", .input = std::string(Glossary_Text), .in_place = false},
-      {.name = "condense",
-       .input = std::string(Glossary_Text),
-       .in_place = true,
-       .names_second_file = false},
-      {.name = "rebuild",
-       .input = std::string(Glossary_Text),
-       .in_place = true,
-       .names_second_file = false},
-      // The merge fails on its temporary file, beside the output.
+      {.name = "condense", .input = std::string(Glossary_Text), .in_place = true},
+      {.name = "rebuild", .input = std::string(Glossary_Text), .in_place = true},
+      // The merge works on a file of its own beside the output; a write that
+      // fails there is reported on that file.
       {.name = "merge",
        .input = std::string(Glossary_Text),
        .in_place = false,
-       .write_error = "Opening File Fails: Error in file: ",
-       .names_in_missing_folder = "$merge$.glo"},
+       .write_error = "Opening File Fails: Error in file: "},
   };
   const std::string old_output = "the old output, " + std::string(400, 'x') + "\r\n";
   for (const Output_Command& command : commands) {
@@ -353,7 +349,7 @@ TEST_F(BadInput, OutputsThatCannotBeWritten) {
       const auto before = Snapshot(dir.Path());
       EXPECT_EQ(Run(args(dir.File("in.glo"), output)), Exit_Failed) << err_;
       EXPECT_NE(err_.find(command.write_error), std::string::npos) << err_;
-      EXPECT_NE(err_.find(dir.File("no/" + command.names_in_missing_folder)), std::string::npos)
+      EXPECT_NE(err_.find(output), std::string::npos)
           << err_;
       EXPECT_EQ(Changes(before, Snapshot(dir.Path())), std::vector<std::string>{});
     }
@@ -366,9 +362,13 @@ TEST_F(BadInput, OutputsThatCannotBeWritten) {
       Set_Read_Only(output, true);
       const std::string old = Read_File(output);
       EXPECT_EQ(Run(args(dir.File("in.glo"), output), yes), Exit_Completed) << err_;
-      EXPECT_EQ(err_.find("Save the file: File " + output + " is read-only.") != std::string::npos,
-                command.asks_read_only)
-          << err_;
+      // Asked once, even where a rebuild is followed by a condense.
+      const std::string question = "Save the file: File " + output + " is read-only.";
+      const std::size_t asked = err_.find(question);
+      EXPECT_EQ(asked != std::string::npos, command.asks_read_only) << err_;
+      if (asked != std::string::npos) {
+        EXPECT_EQ(err_.find(question, asked + 1), std::string::npos) << err_;
+      }
       if (yes || !command.asks_read_only) {
         EXPECT_FALSE(fs::exists(dir.File("out2.glo")));
         if (!command.in_place) {
@@ -377,8 +377,7 @@ TEST_F(BadInput, OutputsThatCannotBeWritten) {
       } else {
         EXPECT_EQ(Read_File(output), old);
         EXPECT_TRUE(fs::exists(dir.File("out2.glo")));
-        EXPECT_EQ(err_.find(dir.File("out2.glo")) != std::string::npos, command.names_second_file)
-            << err_;
+        EXPECT_NE(err_.find(dir.File("out2.glo")), std::string::npos) << err_;
       }
     }
     // A full file system: every write past the first bytes of a file fails.

@@ -46,8 +46,11 @@ TEST(FileIo, LoadErrorsNameTheFileAndTheReason) {
       EXPECT_EQ(e.Path(), path);
       EXPECT_FALSE(e.Reason().empty());
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+      EXPECT_EQ(Why_Unreadable(path), e.Reason());
     }
   }
+  Write_File(dir.File("there.glo"), "x");
+  EXPECT_EQ(Why_Unreadable(dir.File("there.glo")), "");
 }
 
 TEST(FileIo, ReplacingKeepsThePermissionBits) {

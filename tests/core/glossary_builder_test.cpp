@@ -380,5 +380,47 @@ TEST_F(GlossaryBuilder, RefusesTheWordBeyondTwoMillionButStillMerges) {
   EXPECT_EQ(words.size(), TGlossary::Max_Entries * std::string("{     5} a\taaaaa\r\n").size());
 }
 
+TEST_F(GlossaryBuilder, RefusesThePhraseBeyondTwoMillionButStillMerges) {
+  TGlossary glossary(ui_, path_);
+  // 676 two-letter groups of about 2,959 phrases each, well under the 20,000
+  // that a group writes; the expansion is the phrase's number.
+  auto short_form = [](std::size_t i) {
+    return std::string{static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26)};
+  };
+  for (std::size_t i = 0; i < TGlossary::Max_Entries; ++i) {
+    std::string s = short_form(i);
+    ASSERT_TRUE(glossary.Add_Phrase(0, 5, s, std::to_string(i)));
+  }
+  EXPECT_TRUE(ui_.Messages().empty());
+
+  std::string refused = short_form(TGlossary::Max_Entries);
+  EXPECT_FALSE(glossary.Add_Phrase(0, 5, refused, std::to_string(TGlossary::Max_Entries)));
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].text,
+            path_ + "The word sections of the glossary contain too many words.");
+  EXPECT_EQ(ui_.Messages()[0].caption, "Attempt to open Glossary fails");
+  EXPECT_EQ(ui_.Messages()[0].flags, Mb::Icon_Error);
+
+  std::string first = short_form(0);
+  EXPECT_TRUE(glossary.Add_Phrase(0, 7, first, "0"));
+  EXPECT_TRUE(glossary.Add_Word(5, "a", "apple"));
+  EXPECT_EQ(glossary.Phrase_Count(), TGlossary::Max_Entries);
+  EXPECT_EQ(ui_.Messages().size(), 1u);
+
+  const std::string phrases = Written_Phrases(glossary);
+  EXPECT_EQ(phrases.find("\t" + std::to_string(TGlossary::Max_Entries) + "\r\n"),
+            std::string::npos);
+  std::size_t lines = 0;
+  for (std::size_t at = phrases.find("\r\n{"); at != std::string::npos;
+       at = phrases.find("\r\n{", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, TGlossary::Max_Entries);
+  // The merged phrase carries both weights.
+  const std::size_t merged = phrases.find("} aa\t0\r\n");
+  ASSERT_NE(merged, std::string::npos);
+  EXPECT_EQ(phrases.substr(phrases.rfind('{', merged), 5), "{  12");
+}
+
 }  // namespace
 }  // namespace zz

@@ -224,6 +224,28 @@ TEST_F(GlossaryLoader, FailuresLeaveTheFileAndSayWhy) {
     EXPECT_EQ(Result(), c.glossary);
     Expect_Messages(c.messages);
     EXPECT_EQ(ui_.Cursor_Trace(), "BA");
+    // The quiet check agrees, and shows nothing.
+    EXPECT_FALSE(Reads_As_Glossary(Path()));
+    EXPECT_EQ(ui_.Messages().size(), c.messages.size());
+  }
+  EXPECT_FALSE(Reads_As_Glossary(dir_.File("missing.glo")));
+  Write_File(Path(), Fruit_Full);
+  EXPECT_TRUE(Reads_As_Glossary(Path()));
+  EXPECT_EQ(Result(), Fruit_Full);
+}
+
+TEST_F(GlossaryLoader, TellsTheNameWrittenAfterTheReadOnlyQuestion) {
+  Write_File(Path(), Fruit_Full);
+  test::Set_Read_Only(Path(), true);
+  // No first: Yes makes the file writable.
+  for (const Answer answer : {Answer::No, Answer::Yes}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+    ui_ = Scripted_UI();
+    ui_.Answer_Next(answer);
+    std::string written;
+    EXPECT_TRUE(Rebuild_Glossary(ui_, Path(), true, &written));
+    EXPECT_EQ(written, answer == Answer::Yes ? Path() : dir_.File("fruit2.glo"));
+    EXPECT_EQ(Read_File(written), Fruit_Full);
   }
 }
 
