@@ -150,16 +150,7 @@ bool Merge_Command(Run_Context& run) {
   std::string& output = run.files[0];
   const std::vector<std::string> inputs(run.files.begin() + 1, run.files.end());
   std::string names;
-  if (!Merge_Files(run.ui, run.settings, inputs, output, run.form, names)) {
-    // The rebuild of the joined glossaries names the merge's own file; name
-    // the inputs that are not glossaries themselves.
-    for (const std::string& input : inputs) {
-      if (File_Exists(input) && !Reads_As_Glossary(input)) {
-        run.err << "zz-convert: " << input << ": not a glossary file; nothing was merged\n";
-      }
-    }
-    return false;
-  }
+  if (!Merge_Files(run.ui, run.settings, inputs, output, run.form, names)) return false;
   Show_Message(run.ui, nullptr,
                "The glossaries " + names + " are merged into the file:\r\n\r\n" + output,
                Merge_Caption, Mb::Ok);

@@ -20,23 +20,28 @@ bool Run_Import(User_Interface& ui, const Settings_File& settings, const Import_
 Command_Outcome Run_Command(User_Interface& ui, const std::function<bool()>& command,
                             std::string* error_detail) {
   Command_Outcome outcome = Command_Outcome::Error;
+  std::string detail;
   try {
     return command() ? Command_Outcome::Completed : Command_Outcome::Failed;
   } catch (const std::bad_alloc& error) {
-    if (error_detail != nullptr) *error_detail = error.what();
+    detail = error.what();
     outcome = Command_Outcome::Severe;
   } catch (const std::logic_error& error) {
-    if (error_detail != nullptr) *error_detail = error.what();
+    detail = error.what();
     outcome = Command_Outcome::Severe;
   } catch (const std::exception& error) {
-    if (error_detail != nullptr) *error_detail = error.what();
+    detail = error.what();
   }
+  if (error_detail != nullptr) *error_detail = detail;
   // The messages come after the exception has left the command, so that
   // everything it held is released first.
   if (outcome == Command_Outcome::Severe) {
     Show_Message(ui, nullptr, Severe_Error_Text, Error_Caption, Mb::Icon_Error | Mb::Ok);
   }
-  Show_Message(ui, nullptr, Command_Error_Text, Error_Caption, Mb::Icon_Error | Mb::Ok);
+  // The exception's text (for a file, its name and the system's reason) goes
+  // with the message as its detail.
+  ui.Detailed_Message_Box(nullptr, Command_Error_Text, Error_Caption, Mb::Icon_Error | Mb::Ok,
+                          detail);
   return outcome;
 }
 

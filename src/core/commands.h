@@ -53,8 +53,9 @@ enum class Command_Outcome {
 };
 
 // Runs command, catching every exception derived from std::exception: it is
-// answered with Command_Error_Text under Error_Caption and the error icon, and
-// its own text is put into *error_detail when that is given. Severe faults —
+// answered with Command_Error_Text under Error_Caption and the error icon,
+// with the exception's own text as the message's detail, which is also put
+// into *error_detail when that is given. Severe faults —
 // memory exhausted (std::bad_alloc) and a broken internal rule
 // (std::logic_error) — are first answered with Severe_Error_Text, after
 // which the program is to end.

@@ -133,7 +133,16 @@ bool Run_Merge(User_Interface& ui, const Settings_File& settings,
   names.reserve(inputs.size());
   for (const std::string& input : inputs) names.push_back(Glossary_Display_Name(input));
   merged_names = Join_Merged_Names(names);
-  if (!Rebuild_Glossary(ui, temp_path, true)) return false;
+  if (!Rebuild_Glossary(ui, temp_path, true)) {
+    // The rebuild's message names the merge's own file; name the inputs that
+    // are no glossaries themselves, which are what the person can act on.
+    for (const std::string& input : inputs) {
+      if (Why_Unreadable(input).empty() && !Reads_As_Glossary(input)) {
+        Show_Name_Message(ui, nullptr, input, Not_A_Glossary, Mb::Icon_Error, Open_Fails_Caption);
+      }
+    }
+    return false;
+  }
   if (!Copy_File(ui, output, temp_path)) return false;
   if (form == Glossary_Form::As_Settings_Say) Post_Import_Step(ui, settings, output);
   return true;

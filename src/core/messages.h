@@ -83,6 +83,16 @@ class User_Interface {
   virtual Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                              unsigned flags) = 0;
 
+  // Message_Box with a detail that the front end may offer beside the text,
+  // such as the file and the system's reason behind a failure ("PATH: No space
+  // left on device"). By default the detail is left out.
+  virtual Answer Detailed_Message_Box(Owner owner, std::string_view text,
+                                      std::string_view caption, unsigned flags,
+                                      std::string_view detail) {
+    static_cast<void>(detail);
+    return Message_Box(owner, text, caption, flags);
+  }
+
   // The busy state of long operations, and its end. Use Busy_Scope.
   virtual void Busy_Cursor() = 0;
   virtual void Arrow_Cursor() = 0;

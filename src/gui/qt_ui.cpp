@@ -98,11 +98,17 @@ Qt_UI::~Qt_UI() {
 
 Answer Qt_UI::Message_Box(Owner owner, std::string_view text, std::string_view caption,
                           unsigned flags) {
+  return Detailed_Message_Box(owner, text, caption, flags, {});
+}
+
+Answer Qt_UI::Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                                   unsigned flags, std::string_view detail) {
   const bool yes_no = (flags & Mb::Button_Mask) == Mb::Yes_No;
   QMessageBox box(Icon_Of(flags), Qt_Text(caption), Qt_Text(text),
                   yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Widget_Of(owner));
   // Texts name files; a name must never be taken for markup.
   box.setTextFormat(Qt::PlainText);
+  if (!detail.empty()) box.setDetailedText(Qt_Text(detail));
   box.setWindowModality(Qt::ApplicationModal);
   if (yes_no) {
     box.setDefaultButton(QMessageBox::Yes);

@@ -56,6 +56,9 @@ class Qt_UI : public User_Interface {
   // REQUIRES: a QApplication exists (for all operations).
   Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                      unsigned flags) override;
+  // The same box with the detail behind its "Show Details..." button.
+  Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                              unsigned flags, std::string_view detail) override;
 
   // The wait cursor over every window of the program, and its end. Calls
   // nest; an Arrow_Cursor without a Busy_Cursor does nothing.

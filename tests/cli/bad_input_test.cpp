@@ -6,23 +6,26 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "support/file_size_limit.h"
+#include "support/folder_snapshot.h"
+#include "support/random_bytes.h"
 #include "support/temp_dir.h"
 
 namespace zz::cli {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Changes;
 using test::File_Size_Limit;
+using test::Random_Bytes;
 using test::Read_File;
 using test::Set_Read_Only;
+using test::Snapshot;
 using test::Temp_Dir;
 using test::Write_File;
 
@@ -32,41 +35,6 @@ constexpr std::string_view Glossary_Text =
 constexpr std::string_view Error_Function =
     "Error in the Importer: An error occurred in the current function\n\nwhich prevented its "
     "completion.\n";
-
-// Every regular file under a folder with its bytes, and every folder, by path.
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    files[entry.path().string()] = entry.is_regular_file() ? Read_File(entry.path()) : "<folder>";
-  }
-  return files;
-}
-
-// The paths that were added, removed or changed between two snapshots.
-std::vector<std::string> Changes(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after) {
-  std::vector<std::string> changed;
-  for (const auto& [path, bytes] : before) {
-    const auto now = after.find(path);
-    if (now == after.end()) {
-      changed.push_back("removed " + path);
-    } else if (now->second != bytes) {
-      changed.push_back("changed " + path);
-    }
-  }
-  for (const auto& [path, bytes] : after) {
-    if (!before.contains(path)) changed.push_back("added " + path);
-  }
-  return changed;
-}
-
-std::string Random_Bytes(std::uint32_t seed, std::size_t size) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::string bytes(size, '\0');
-  for (char& c : bytes) c = static_cast<char>(byte(random));
-  return bytes;
-}
 
 void Put_U16(std::string& bytes, std::uint16_t value) {
   bytes += static_cast<char>(value >> 8);
@@ -298,11 +266,10 @@ TEST_F(BadInput, GlossaryInputs) {
       {"merge: folder", Merge, "", 1, {"Opening File Fails: Error in file: {}\n"}, K::Folder},
       {"merge: empty", Merge, "", 1,
        {"Attempt to open Glossary fails: {} is not a glossary file or is empty.\n"}},
-      // The rebuild's message names the merge's own file; a line after it
+      // The rebuild's message names the merge's own file; a message after it
       // names the input that is not a glossary.
       {"merge: random bytes", Merge, random, 1,
-       {"Attempt to open Glossary fails: ", "$merge$.glo is not a glossary file or is empty.\n",
-        "zz-convert: {}: not a glossary file; nothing was merged\n"}},
+       {"$merge$.glo is not a glossary file or is empty.\n", Not_Glossary}},
   });
 }
 

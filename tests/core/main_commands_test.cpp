@@ -149,6 +149,7 @@ TEST_F(MainCommands, ExceptionsBecomeTheProgramsMessages) {
   EXPECT_EQ(ui_.Messages()[0].text, generic);
   EXPECT_EQ(ui_.Messages()[0].caption, "Error in the Importer");
   EXPECT_EQ(ui_.Messages()[0].flags, Mb::Icon_Error);
+  EXPECT_EQ(ui_.Messages()[0].detail, "ordinary");
 
   EXPECT_EQ(commands_.Merge_Command([]() -> std::pair<std::string, std::string> {
               throw std::bad_alloc();

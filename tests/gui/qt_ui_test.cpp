@@ -91,6 +91,24 @@ TEST(QtUi, AMessageBoxShowsCaptionTextIconAndButtons) {
   }
 }
 
+TEST(QtUi, ADetailGoesBehindShowDetails) {
+  Qt_UI ui;
+  for (const std::string detail : {"/home/me/f\xc3\xbcr.glo: No space left on device", ""}) {
+    SCOPED_TRACE(detail);
+    QString shown = QStringLiteral("not shown");
+    On_Next_Modal([&](QWidget& window) {
+      auto* box = qobject_cast<QMessageBox*>(&window);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), QStringLiteral("It failed."));
+      shown = box->detailedText();
+      box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(ui.Detailed_Message_Box(nullptr, "It failed.", "Error", Mb::Icon_Error, detail),
+              Answer::Ok);
+    EXPECT_EQ(shown, QString::fromStdString(detail));
+  }
+}
+
 TEST(QtUi, TheBusyCursorIsTakenBackOnEveryPath) {
   ASSERT_EQ(QApplication::overrideCursor(), nullptr);
   Qt_UI ui;

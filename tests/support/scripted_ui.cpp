@@ -17,6 +17,14 @@ Answer Scripted_UI::Message_Box(Owner owner, std::string_view text, std::string_
   return answer;
 }
 
+Answer Scripted_UI::Detailed_Message_Box(Owner owner, std::string_view text,
+                                         std::string_view caption, unsigned flags,
+                                         std::string_view detail) {
+  const Answer answer = Message_Box(owner, text, caption, flags);
+  messages_.back().detail = detail;
+  return answer;
+}
+
 std::optional<File_Choice> Scripted_UI::Choose_File(const File_Dialog& dialog) {
   dialogs_.push_back(dialog);
   if (file_choices_.empty()) {

@@ -16,6 +16,7 @@ struct Recorded_Message {
   std::string text;
   std::string caption;
   unsigned flags;
+  std::string detail{};  // given with Detailed_Message_Box
 };
 
 class Scripted_UI : public User_Interface {
@@ -33,6 +34,8 @@ class Scripted_UI : public User_Interface {
 
   Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                      unsigned flags) override;
+  Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                              unsigned flags, std::string_view detail) override;
   void Busy_Cursor() override;
   void Arrow_Cursor() override;
   std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override;
