@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer (build/fuzz) and runs each of them for the given
-# number of seconds (default 60) on a seed corpus.
+# number of seconds (default 60) on a seed corpus: glossaries made here, the
+# tests' recorded glossaries, the example inputs and each target's own seeds
+# in fuzz/seeds/<target>/.
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]     all targets when none is named
 #   ZZ_FUZZ_PARALLEL=N fuzz/run.sh ...    run N targets at a time (default 1)
@@ -39,7 +41,8 @@ printf '[Words]\n{12345678901} a apple\r[Phrases]\n{99999999999 7} ab\tcd\n\n' >
 printf '[end]' >"$seeds/end-only.glo"
 { printf '[Words]\r\na\t '; head -c 20000 /dev/zero | tr '\0' 'x'; printf '\r\n\r\n'; } \
   >"$seeds/long-line.glo"
-for f in tests/data/*.glo; do
+# The recorded glossaries of the tests and the example inputs join them.
+for f in tests/data/*.glo examples/*.txt; do
   if [ -f "$f" ]; then cp "$f" "$seeds/"; fi
 done
 
