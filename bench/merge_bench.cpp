@@ -20,40 +20,9 @@
 #include "core/merge_session.h"
 #include "core/settings.h"
 
-namespace {
-
 using zz::bench::Clock;
 using zz::bench::Console_UI;
-using zz::bench::Random;
 using zz::bench::Seconds_Since;
-
-std::string Letters(Random& random, std::size_t low, std::size_t high) {
-  std::string text(random.Between(low, high), ' ');
-  for (char& c : text) c = static_cast<char>('a' + random.Between(0, 25));
-  return text;
-}
-
-std::string Phrase_Text(Random& random) {
-  std::string text = Letters(random, 3, 9);
-  for (std::size_t words = random.Between(1, 4); words > 0; --words) {
-    text += ' ';
-    text += Letters(random, 2, 9);
-  }
-  return text;
-}
-
-void Add_Random(zz::TGlossary& glossary, Random& random) {
-  if (random.Next() % 2 == 0) {
-    const std::string word = Letters(random, 4, 12);
-    glossary.Add_Word(static_cast<std::int32_t>(random.Between(1, 50)), word, word);
-  } else {
-    std::string short_form = Letters(random, 2, 5);
-    glossary.Add_Phrase(0, static_cast<std::int32_t>(random.Between(1, 50)), short_form,
-                        Phrase_Text(random));
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::size_t entries = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100'000;
@@ -64,19 +33,11 @@ int main(int argc, char** argv) {
   Console_UI ui;
 
   const Clock::time_point build_start = Clock::now();
-  std::vector<std::string> inputs;
+  const std::vector<std::string> inputs =
+      zz::bench::Write_Merge_Inputs(ui, folder, Glossaries, entries);
+  if (inputs.empty()) return 1;
   std::uintmax_t input_bytes = 0;
-  for (int g = 0; g < Glossaries; ++g) {
-    const std::string path = (folder / ("g" + std::to_string(g) + ".glo")).string();
-    zz::TGlossary glossary(ui, path);
-    glossary.Add_Title(6, 5, "bench " + std::to_string(g));
-    Random shared(42);  // the same sequence in every glossary
-    Random own(1000 + static_cast<std::uint64_t>(g));
-    for (std::size_t i = 0; i < entries; ++i) Add_Random(glossary, i % 5 == 0 ? shared : own);
-    if (!glossary.Write()) return 1;
-    input_bytes += std::filesystem::file_size(path);
-    inputs.push_back(path);
-  }
+  for (const std::string& path : inputs) input_bytes += std::filesystem::file_size(path);
   std::cout << "merge: " << Glossaries << " glossaries of " << entries << " entries, "
             << input_bytes / 1024 << " KiB, written in " << Seconds_Since(build_start) << " s\n";
 

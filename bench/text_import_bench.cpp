@@ -31,50 +31,9 @@ namespace {
 
 using zz::bench::Clock;
 using zz::bench::Console_UI;
+using zz::bench::Make_Vocabulary;
 using zz::bench::Random;
 using zz::bench::Seconds_Since;
-
-// Pseudo-words of 1 to 4 syllables; about one in eight has an accented
-// letter, one in ten a capital, a few are joined with a hyphen or apostrophe.
-std::vector<std::string> Make_Vocabulary(Random& random, std::size_t count) {
-  static constexpr const char* Onsets[] = {"b", "c",  "d",  "f",  "g",  "h",  "j",  "k",  "l",
-                                           "m", "n",  "p",  "r",  "s",  "t",  "v",  "w",  "z",
-                                           "",  "br", "ch", "st", "tr", "pl", "gr", "sh", "th"};
-  static constexpr const char* Vowels[] = {"a", "e", "i", "o", "u", "ou", "ea", "ie", "y"};
-  static constexpr const char* Accented[] = {"\xE9", "\xE8", "\xFC", "\xF6", "\xE4",
-                                             "\xE7", "\xF1", "\xEF", "\xE2", "\xF4"};
-  static constexpr const char* Codas[] = {"", "", "n", "r", "s", "t", "l", "m", "nd", "ck"};
-  std::vector<std::string> words;
-  words.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string word;
-    const std::size_t syllables = random.Between(1, 4);
-    for (std::size_t s = 0; s < syllables; ++s) {
-      word += Onsets[random.Between(0, std::size(Onsets) - 1)];
-      word += random.Between(0, 7) == 0 ? Accented[random.Between(0, std::size(Accented) - 1)]
-                                        : Vowels[random.Between(0, std::size(Vowels) - 1)];
-      word += Codas[random.Between(0, std::size(Codas) - 1)];
-    }
-    switch (random.Between(0, 39)) {
-      case 0:
-        if (!words.empty()) word += "-" + words[random.Skewed(words.size())];
-        break;
-      case 1:
-        word += "'s";
-        break;
-      case 2:
-      case 3:
-      case 4:
-      case 5:
-        if (word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
-        break;
-      default:
-        break;
-    }
-    words.push_back(std::move(word));
-  }
-  return words;
-}
 
 // Writes the input file and returns its size in bytes.
 std::uintmax_t Write_Input(const std::string& path, std::size_t lines) {
