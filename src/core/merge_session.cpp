@@ -169,14 +169,14 @@ bool Merge_Files(User_Interface& ui, const Settings_File& settings,
   const std::string temp_folder = settings.Read_String(Setting::Temp_Directory.key, "",
                                                        Startup_Capacity);
   const bool beside_output = temp_folder.empty();
-  const std::string temp = beside_output ? Split_Path(output).folder + std::string(Merge_Temp_Name)
+  const std::string output_folder = Split_Path(output).folder;
+  const std::string temp = beside_output ? output_folder + std::string(Merge_Temp_Name)
                                          : With_Slash(temp_folder) + std::string(Merge_Temp_Name);
   // Beside the output, a missing folder would be reported on the merge's own
   // file; name the output instead.
   if (beside_output) {
-    const std::string folder = Split_Path(output).folder;
     std::error_code error;
-    if (!fs::is_directory(folder.empty() ? "." : folder, error)) {
+    if (!fs::is_directory(output_folder.empty() ? "." : output_folder, error)) {
       Show_File_Error(ui, output, Opening_File_Fails);
       return false;
     }
