@@ -10,14 +10,7 @@
 
 namespace zz::fuzz {
 
-class Silent_UI : public User_Interface {
- public:
-  Answer Message_Box(Owner, std::string_view, std::string_view, unsigned flags) override {
-    return (flags & Mb::Button_Mask) == Mb::Yes_No ? Answer::No : Answer::Ok;
-  }
-  void Busy_Cursor() override {}
-  void Arrow_Cursor() override {}
-};
+using Silent_UI = Quiet_UI;
 
 // A fresh folder, under /dev/shm when there is one (the core syncs every file
 // it stores), removed with its files at the end of the process.

@@ -28,7 +28,7 @@ class Recording_UI : public zz::fuzz::Silent_UI {
     ++messages_;
     last_text_ = text;
     last_caption_ = caption;
-    return Silent_UI::Message_Box(owner, text, caption, flags);
+    return zz::Quiet_UI::Message_Box(owner, text, caption, flags);
   }
 
   int messages_ = 0;

@@ -74,16 +74,6 @@ bool Load_Glossary(User_Interface& ui, const std::string& path, TGlossary& gloss
   return true;
 }
 
-// Shows nothing; answers No.
-class Quiet_UI : public User_Interface {
- public:
-  Answer Message_Box(Owner, std::string_view, std::string_view, unsigned flags) override {
-    return (flags & Mb::Button_Mask) == Mb::Yes_No ? Answer::No : Answer::Ok;
-  }
-  void Busy_Cursor() override {}
-  void Arrow_Cursor() override {}
-};
-
 }  // namespace
 
 bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short,

@@ -110,6 +110,17 @@ class User_Interface {
   virtual void Update_Windows() {}
 };
 
+// A front end without a person: shows nothing, answers every question with No
+// (the answer of a front end that cannot ask). For steps run as a check.
+class Quiet_UI : public User_Interface {
+ public:
+  Answer Message_Box(Owner, std::string_view, std::string_view, unsigned flags) override {
+    return (flags & Mb::Button_Mask) == Mb::Yes_No ? Answer::No : Answer::Ok;
+  }
+  void Busy_Cursor() override {}
+  void Arrow_Cursor() override {}
+};
+
 // Shows the busy cursor for its lifetime and the arrow cursor again on every
 // path out of the scope, exceptions included.
 class Busy_Scope {
