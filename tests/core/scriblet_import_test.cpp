@@ -125,15 +125,8 @@ void Write_Database(const std::string& path, const std::vector<std::string>& rec
 // The entry lines of a glossary, each as "weight short-form TAB text".
 std::vector<std::string> Entries_Of(const std::string& glossary) {
   std::vector<std::string> entries;
-  std::size_t start = 0;
-  while (start < glossary.size()) {
-    std::size_t end = glossary.find("\r\n", start);
-    if (end == std::string::npos) end = glossary.size();
-    const std::string line = glossary.substr(start, end - start);
-    start = end + 2;
-    if (!line.starts_with("{")) continue;
-    const long weight = std::strtol(line.c_str() + 1, nullptr, 10);
-    entries.push_back(std::to_string(weight) + " " + line.substr(line.find("} ") + 2));
+  for (const std::string& line : test::Split_Lines(glossary)) {
+    if (line.starts_with("{")) entries.push_back(test::Entry_Summary(line));
   }
   return entries;
 }

@@ -57,16 +57,9 @@ void Write_Dictionary(const std::string& path, const std::string& entry0,
 // The word lines of a glossary as "weight letter TAB word", sorted.
 std::vector<std::string> Words_Of(const std::string& glossary) {
   std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start < glossary.size()) {
-    std::size_t end = glossary.find("\r\n", start);
-    if (end == std::string::npos) end = glossary.size();
-    const std::string line = glossary.substr(start, end - start);
-    start = end + 2;
+  for (const std::string& line : test::Split_Lines(glossary)) {
     if (line == "[Phrases]") break;
-    if (!line.starts_with("{")) continue;
-    const long weight = std::strtol(line.c_str() + 1, nullptr, 10);
-    words.push_back(std::to_string(weight) + " " + line.substr(line.find("} ") + 2));
+    if (line.starts_with("{")) words.push_back(test::Entry_Summary(line));
   }
   std::sort(words.begin(), words.end());
   return words;

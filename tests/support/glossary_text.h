@@ -10,6 +10,13 @@ namespace zz::test {
 // Every line followed by CR LF.
 std::string Lines(const std::vector<std::string>& lines);
 
+// The lines of text, split at CR LF (the last one may lack it).
+std::vector<std::string> Split_Lines(const std::string& text);
+
+// An entry line "{weight savings} short<TAB>text" as "weight short<TAB>text",
+// the weight without its padding and the savings left out.
+std::string Entry_Summary(const std::string& line);
+
 // The fruit glossary in full form, byte for byte as the builder writes it, and
 // its lines.
 extern const std::string Fruit_Full;
