@@ -49,7 +49,11 @@ void Put_U32(std::string& bytes, std::uint32_t value) {
 // that the tests push to their extremes.
 struct Pdb_Header {
   bool name_terminated = true;
+  // Attributes, version, dates, modification number and unique-id seed all
+  // 0xFF bytes (the resource bit of the attributes cleared: a record database).
+  bool all_ones = false;
   std::uint32_t app_info = 0;
+  std::uint32_t sort_info = 0;
   std::uint32_t next_list = 0;
   std::uint16_t count = 0;
   std::vector<std::uint32_t> offsets{};  // the record list; may be shorter than count
@@ -59,13 +63,14 @@ struct Pdb_Header {
 std::string Pdb_Bytes(const Pdb_Header& header) {
   std::string bytes = header.name_terminated ? std::string("fruit") + std::string(27, '\0')
                                              : std::string(32, 'N');
-  Put_U16(bytes, 0);  // attributes
-  Put_U16(bytes, 1);  // version
-  for (int i = 0; i < 4; ++i) Put_U32(bytes, 0);  // dates and modification number
+  const std::uint32_t ones = header.all_ones ? 0xFFFFFFFF : 0;
+  Put_U16(bytes, static_cast<std::uint16_t>(ones & 0xFFFE));  // attributes
+  Put_U16(bytes, header.all_ones ? 0xFFFF : 1);               // version
+  for (int i = 0; i < 4; ++i) Put_U32(bytes, ones);  // dates and modification number
   Put_U32(bytes, header.app_info);
-  Put_U32(bytes, 0);  // sort info
+  Put_U32(bytes, header.sort_info);
   bytes += "DATARIDO";
-  Put_U32(bytes, 0);  // unique id seed
+  Put_U32(bytes, ones);  // unique id seed
   Put_U32(bytes, header.next_list);
   Put_U16(bytes, header.count);
   for (std::uint32_t offset : header.offsets) {
@@ -210,9 +215,17 @@ TEST_F(BadInput, PalmDatabaseInputs) {
   const std::string offset_at_end = Pdb_Bytes({.count = 1, .offsets = {0xFFFFFFFF}});
   const std::string chained = Pdb_Bytes({.next_list = 0x100, .count = 1, .offsets = {88},
                                          .after_list = std::string("\0\1\0\0", 4)});
+  const std::string one_record("\0\0\0\1", 4);
   const std::string unterminated_name =
-      Pdb_Bytes({.name_terminated = false, .count = 1, .offsets = {88},
-                 .after_list = std::string("\0\0\0\1", 4)});
+      Pdb_Bytes({.name_terminated = false, .count = 1, .offsets = {88}, .after_list = one_record});
+  const std::string fields_all_ones =
+      Pdb_Bytes({.all_ones = true, .count = 1, .offsets = {88}, .after_list = one_record});
+  const std::string app_info_at_end = Pdb_Bytes(
+      {.app_info = 0xFFFFFFFF, .count = 1, .offsets = {88}, .after_list = one_record});
+  const std::string app_info_in_header =
+      Pdb_Bytes({.app_info = 40, .count = 1, .offsets = {88}, .after_list = one_record});
+  const std::string sort_info_at_end = Pdb_Bytes(
+      {.sort_info = 0xFFFFFFFF, .count = 1, .offsets = {88}, .after_list = one_record});
   using K = Bad_Input_Case;
   std::vector<Bad_Input_Case> cases;
   const struct {
@@ -232,9 +245,18 @@ TEST_F(BadInput, PalmDatabaseInputs) {
                      {read_error + "the file ends inside"}});
     cases.push_back({"offset 0xFFFFFFFF", kind.command, offset_at_end, 1, {kind.format_message}});
     cases.push_back({"chained list", kind.command, chained, 1, {kind.format_message}});
+    cases.push_back({"AppInfo offset 0xFFFFFFFF", kind.command, app_info_at_end, 1,
+                     {kind.format_message}});
+    cases.push_back({"AppInfo offset inside the header", kind.command, app_info_in_header, 1,
+                     {kind.format_message}});
+    cases.push_back({"SortInfo offset 0xFFFFFFFF", kind.command, sort_info_at_end, 1,
+                     {kind.format_message}});
     // Only the WordComplete import reads the first entry as a signature.
     const bool signature = std::string_view(kind.command.name) == "wordcomplete";
+    // Fields that only describe the database are taken as they are.
     cases.push_back({"name without a 0 byte", kind.command, unterminated_name, signature ? 1 : 0,
+                     {signature ? kind.format_message : ""}});
+    cases.push_back({"other fields all ones", kind.command, fields_all_ones, signature ? 1 : 0,
                      {signature ? kind.format_message : ""}});
   }
   for (Bad_Input_Case& c : cases) {
