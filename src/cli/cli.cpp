@@ -70,14 +70,16 @@ bool Formulas_Command(Run_Context& run) { return Import(run, Formulas_To_Glossar
 
 bool Pdb_Command(Run_Context& run) {
   // The glossary PDB brings its own short forms: phrases are ordered by them.
-  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output) {
-    return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output,
+                        Write_Form form) {
+    return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short, form);
   });
 }
 
 bool Scriblet_Command(Run_Context& run) {
-  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output) {
-    return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output,
+                        Write_Form form) {
+    return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short, form);
   });
 }
 
@@ -85,13 +87,10 @@ bool WordComplete_Command(Run_Context& run) { return Import(run, WordComplete_To
 
 bool Export_Command(Run_Context& run) {
   const std::string& glossary = run.files[0];
-  std::string pdb;
-  if (!Glossary_To_Pdb(run.ui, glossary, run.files[1], {}, &pdb)) {
+  if (!Run_Export(run.ui, glossary, run.files[1])) {
     Explain_Unreadable(run, glossary);
     return false;
   }
-  Show_Message(run.ui, nullptr, std::string(Export_Completed_Text) + pdb, Completion_Caption,
-               Mb::Ok);
   return true;
 }
 
@@ -117,7 +116,7 @@ bool Condense_Command(Run_Context& run) {
   const std::string input = path;
   const int shown = run.ui.Messages_Shown();
   Condense_Handlers handlers;
-  if (Condense(run.ui, input, path, handlers)) {
+  if (Naming_Out_Of_Memory(input, [&] { return Condense(run.ui, input, path, handlers); })) {
     Tell_Written_Elsewhere(run, input, path);
     return true;
   }
@@ -135,13 +134,18 @@ bool Condense_Command(Run_Context& run) {
 bool Rebuild_Command(Run_Context& run) {
   const std::string& input = run.files[0];
   std::string written;
-  if (!Rebuild_Glossary(run.ui, input, true, &written)) {
+  // Rebuilt and, as the settings say, condensed in memory: the file is stored
+  // once, so a read-only glossary is asked about once and a failure leaves it
+  // whole.
+  const Write_Form form = Form_Of(run.settings, run.form);
+  if (!Naming_Out_Of_Memory(
+          input, [&] { return Rebuild_Glossary(run.ui, input, true, &written, form); })) {
     Explain_Unreadable(run, input);
     return false;
   }
-  // The post-import step works on the file written, so that a read-only
-  // glossary is asked about once.
-  if (run.form == Glossary_Form::As_Settings_Say) Post_Import_Step(run.ui, run.settings, written);
+  // A file without titles, words and phrases is not written: the builder's
+  // message has said so.
+  if (written.empty()) return false;
   Tell_Written_Elsewhere(run, input, written);
   return true;
 }
@@ -150,7 +154,11 @@ bool Merge_Command(Run_Context& run) {
   std::string& output = run.files[0];
   const std::vector<std::string> inputs(run.files.begin() + 1, run.files.end());
   std::string names;
-  if (!Merge_Files(run.ui, run.settings, inputs, output, run.form, names)) return false;
+  if (!Naming_Out_Of_Memory(output, [&] {
+        return Merge_Files(run.ui, run.settings, inputs, output, run.form, names);
+      })) {
+    return false;
+  }
   Show_Message(run.ui, nullptr,
                "The glossaries " + names + " are merged into the file:\r\n\r\n" + output,
                Merge_Caption, Mb::Ok);

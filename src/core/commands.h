@@ -9,16 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/glossary_builder.h"
 #include "core/messages.h"
 #include "core/settings.h"
 
 namespace zz {
 
 // An import: reads input_path, writes the glossary output_path (which the
-// read-only question may change). Returns false after its own message when it
-// could not; nothing is written then.
+// read-only question may change) in the form given. Returns false after its
+// own message when it could not; nothing is written then.
 using Import_Converter = std::function<bool(User_Interface& ui, const std::string& input_path,
-                                            std::string& output_path)>;
+                                            std::string& output_path, Write_Form form)>;
 
 inline constexpr std::string_view Completion_Caption = "Importer";
 inline constexpr std::string_view Import_Completed_Text =
@@ -37,12 +38,53 @@ enum class Glossary_Form {
   Full,             // left as the builder wrote it
 };
 
-// Runs convert, then the post-import step on output_path (which the
-// read-only question may change), then shows the completion message naming
-// output_path. Returns false, without a further message, when the converter
-// failed. Exceptions pass to the caller (see Run_Command).
+// The message that refuses an output that is the input file; the output's path
+// follows it.
+inline constexpr std::string_view Same_File_Text = "The output file is the input file:\r\n\r\n";
+inline constexpr std::string_view Same_File_Advice =
+    "\r\n\r\nNothing was written. Choose another name for the output.";
+
+// The form in which a command leaves the glossaries it writes: condensed as
+// the post-import step would leave them, unless form or the settings keep the
+// full form.
+Write_Form Form_Of(const Settings_File& settings, Glossary_Form form);
+
+// False, after Same_File_Text with output_path (and the input's path when the
+// two names differ) under Error_Caption with the warning icon, when
+// output_path names the file input_path names (the same file, through a
+// symbolic or hard link as well): writing it would destroy the input.
+// True otherwise, a missing output included.
+bool Check_Output_Is_Not_Input(User_Interface& ui, const std::string& input_path,
+                               const std::string& output_path);
+
+// Refuses an output that is the input (Check_Output_Is_Not_Input), then runs
+// convert, which writes the glossary output_path (the read-only question may
+// change it) in the form the post-import step leaves, so that the file is
+// stored once, whole, then shows the completion message naming output_path.
+// Returns false, without a further message, when the converter failed.
+// Memory that runs out is reported as EOut_Of_Memory naming input_path.
+// Other exceptions pass to the caller (see Run_Command).
 bool Run_Import(User_Interface& ui, const Settings_File& settings, const Import_Converter& convert,
                 const std::string& input_path, std::string& output_path, Glossary_Form form);
+
+// The note after an export of a file that is not a sound glossary
+// (Export_Result::sound): the glossary's path, then this text, then the number
+// of entries, then Unsound_Export_Tail. Completion_Caption, warning icon.
+inline constexpr std::string_view Unsound_Export_Text =
+    " is not a sound glossary: the file is empty, or its last line is not an empty line, an "
+    "[end] line or an [include] line, so it may have been cut off.\r\n\r\nThe PDB file holds "
+    "the ";
+inline constexpr std::string_view Unsound_Export_Tail = " entries that could be read.";
+
+// The export command once its files are known: refuses a PDB path that is the
+// glossary (Check_Output_Is_Not_Input), writes the PDB (Glossary_To_Pdb, the
+// user's locale), shows the completion message naming the PDB written and,
+// for a glossary that is not sound, the note that says so and how many
+// entries were written. Returns false, without a further message, when
+// nothing was written; *written_path, when given, receives the PDB's path.
+// Memory that runs out is reported as EOut_Of_Memory naming glossary_path.
+bool Run_Export(User_Interface& ui, const std::string& glossary_path, const std::string& pdb_path,
+                std::string* written_path = nullptr);
 
 // How a command ended.
 enum class Command_Outcome {

@@ -47,6 +47,26 @@ void Condense_Handlers::On_Phrase(Scan_Context& context, const Entry_Line& entry
   context.output.push_back(Condensed_Phrase_Line(entry.short_form, entry.text));
 }
 
+std::optional<std::string> Condensed_Text(User_Interface& ui, std::string bytes,
+                                          const std::string& path_for_messages) {
+  Condense_Handlers handlers;
+  Scan_Context context;
+  if (!Scan_Glossary(ui, std::move(bytes), path_for_messages, handlers, Condenser_Digit_Limits,
+                     context)) {
+    return std::nullopt;
+  }
+  context.output.emplace_back();
+  std::size_t total = 0;
+  for (const std::string& line : context.output) total += line.size() + 2;
+  std::string text;
+  text.reserve(total);
+  for (const std::string& line : context.output) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
 bool Condense(User_Interface& ui, const std::string& input_path, std::string& output_path,
               Scan_Handlers& handlers) {
   if (input_path.empty()) return false;
@@ -68,9 +88,14 @@ bool Condense(User_Interface& ui, const std::string& input_path, std::string& ou
   return !output_path.empty();
 }
 
+Write_Form Post_Import_Form(const Settings_File& settings) {
+  return settings.Read_Int(Setting::Comments, Setting::Comments_Default) > 0 ? Write_Form::Full
+                                                                            : Write_Form::Condensed;
+}
+
 void Post_Import_Step(User_Interface& ui, const Settings_File& settings, std::string& path) {
   if (path.empty()) return;
-  if (settings.Read_Int(Setting::Comments, Setting::Comments_Default) > 0) return;
+  if (Post_Import_Form(settings) == Write_Form::Full) return;
   Condense_Handlers handlers;
   const std::string input = path;
   Condense(ui, input, path, handlers);

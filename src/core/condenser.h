@@ -8,9 +8,11 @@
 // their own to collect the entries.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/glossary_builder.h"
 #include "core/glossary_scanner.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -33,6 +35,14 @@ class Condense_Handlers : public Scan_Handlers {
   void On_Include(Scan_Context& context, std::string_view line) override;
 };
 
+// The condensed form of the glossary text bytes (Condense_Handlers, the
+// condenser's digit limits, one empty line after the output lines, every line
+// followed by CR LF), as Condense would store it. Returns nullopt after the
+// scanner's message, which names path_for_messages, when the scan stops at an
+// error, and without a message when the text does not end as a glossary ends.
+std::optional<std::string> Condensed_Text(User_Interface& ui, std::string bytes,
+                                          const std::string& path_for_messages);
+
 // Scans the glossary input_path with handlers (digit limits of the condenser,
 // default weight 5) and, when the scan succeeds, stores the output lines and
 // one empty line after them to output_path, each line followed by CR LF,
@@ -47,6 +57,11 @@ class Condense_Handlers : public Scan_Handlers {
 // the output cannot be stored; the old output file is then unchanged.
 bool Condense(User_Interface& ui, const std::string& input_path, std::string& output_path,
               Scan_Handlers& handlers);
+
+// The form the post-import step leaves glossaries in: full when the setting
+// "Comments" of the section "Customization" is above 0, condensed otherwise.
+// A builder made for this form writes the glossary as the step would leave it.
+Write_Form Post_Import_Form(const Settings_File& settings);
 
 // The step after every import, and after the viewer and the merge rewrote a
 // glossary: condenses the glossary at path in place, unless path is empty or

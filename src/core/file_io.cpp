@@ -94,6 +94,13 @@ void Store_File(const std::string& path, std::string_view bytes) {
   file.Commit();
 }
 
+bool Same_File(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool File_Exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;

@@ -48,6 +48,11 @@ std::string Why_Unreadable(const std::string& path);
 // rename. Throws EInOutError naming path; the old file is then unchanged.
 void Store_File(const std::string& path, std::string_view bytes);
 
+// True when both paths name one existing file: the same device and inode,
+// after symbolic links are followed, so a link or a hard link to a file counts
+// as that file.
+bool Same_File(const std::string& a, const std::string& b);
+
 // True when path names an existing file system object of any kind.
 bool File_Exists(const std::string& path);
 

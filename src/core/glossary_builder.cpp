@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "core/condenser.h"
 #include "core/glossary_format.h"
 #include "core/letters.h"
 #include "core/streams.h"
@@ -272,10 +274,12 @@ class TGlossary::Entry_Index {
   std::uint32_t last_hash_ = 0;
 };
 
-TGlossary::TGlossary(User_Interface& ui, std::string file_name, Phrase_Order order)
+TGlossary::TGlossary(User_Interface& ui, std::string file_name, Phrase_Order order,
+                     Write_Form form)
     : ui_(ui),
       file_name_(std::move(file_name)),
       order_(order),
+      form_(form),
       word_index_(std::make_unique<Entry_Index<Word_Entry>>(*this)),
       phrase_index_(std::make_unique<Entry_Index<Phrase_Entry>>(*this)) {}
 
@@ -446,6 +450,13 @@ bool TGlossary::Write() {
     text += Include_Line(name);
     text += Line_End;
     text += Line_End;
+  }
+
+  if (form_ == Write_Form::Condensed) {
+    // The scan takes a copy: should it stop, the full form is stored.
+    if (std::optional<std::string> condensed = Condensed_Text(ui_, text, file_name_)) {
+      text = std::move(*condensed);
+    }
   }
 
   // The read-only question may store the glossary under another name; the

@@ -41,6 +41,12 @@ enum class Phrase_Order {
   By_Short,  // by short form, then expansion
 };
 
+// The form in which a builder stores its glossary.
+enum class Write_Form {
+  Full,       // every entry line with its statistics
+  Condensed,  // as the condenser leaves it: the glossary condensed before the one store
+};
+
 class TGlossary {
  public:
   // The most elements each of the four lists (words, phrases, titles,
@@ -51,8 +57,9 @@ class TGlossary {
   inline static constexpr std::size_t Max_Group_Phrases = 20'000;
 
   // An empty builder for the glossary file file_name (the file is not read).
-  // The phrase order holds for the builder's whole life.
-  TGlossary(User_Interface& ui, std::string file_name, Phrase_Order order = Phrase_Order::By_Group);
+  // The phrase order and the write form hold for the builder's whole life.
+  TGlossary(User_Interface& ui, std::string file_name, Phrase_Order order = Phrase_Order::By_Group,
+            Write_Form form = Write_Form::Full);
   TGlossary(const TGlossary&) = delete;
   TGlossary& operator=(const TGlossary&) = delete;
   ~TGlossary();
@@ -79,11 +86,14 @@ class TGlossary {
   bool Add_Phrase(std::int32_t savings, std::int32_t weight, std::string& short_form,
                   std::string_view expansion);
 
-  // Writes the glossary in full form to File_Name(), through the read-only
-  // question. Returns false, after the empty-glossary message and without
-  // writing, when the builder holds no title, no word and no phrase (includes
-  // do not count). Throws EInOutError when the file cannot be stored; the
-  // builder stays as it was.
+  // Writes the glossary to File_Name(), through the read-only question, in
+  // full form, or in condensed form when the builder was made for it: the
+  // full text is condensed in memory and the file is stored once, so a
+  // failure leaves the old file whole (should the condensing scan stop at an
+  // error, after its message, the full form is stored). Returns false, after
+  // the empty-glossary message and without writing, when the builder holds no
+  // title, no word and no phrase (includes do not count). Throws EInOutError
+  // when the file cannot be stored; the builder stays as it was.
   bool Write();
 
   // The glossary file; after Write, the name the file was stored under (the
@@ -131,6 +141,7 @@ class TGlossary {
   User_Interface& ui_;
   std::string file_name_;
   Phrase_Order order_;
+  Write_Form form_;
   std::vector<Title_Section> titles_;
   std::vector<std::string> includes_;
   // The keys of all entries, one after another; an entry's key is the

@@ -77,13 +77,14 @@ bool Load_Glossary(User_Interface& ui, const std::string& path, TGlossary& gloss
 }  // namespace
 
 bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short,
-                      std::string* written_path) {
+                      std::string* written_path, Write_Form form) {
+  if (written_path != nullptr) written_path->clear();
   if (path.empty()) return false;
   Busy_Scope busy(ui);
-  TGlossary glossary(ui, path, by_short ? Phrase_Order::By_Short : Phrase_Order::By_Group);
+  TGlossary glossary(ui, path, by_short ? Phrase_Order::By_Short : Phrase_Order::By_Group, form);
   if (!Load_Glossary(ui, path, glossary)) return false;
-  glossary.Write();
-  if (written_path != nullptr) *written_path = glossary.File_Name();
+  const bool written = glossary.Write();
+  if (written && written_path != nullptr) *written_path = glossary.File_Name();
   return true;
 }
 

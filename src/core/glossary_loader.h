@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "core/glossary_builder.h"
 #include "core/messages.h"
 
 namespace zz {
@@ -34,9 +35,11 @@ namespace zz {
 // Throws EInOutError when the rebuilt glossary cannot be stored (the file is
 // then unchanged); other exceptions of the builder pass as well.
 // When written_path is given, it receives the name the glossary was stored
-// under (another name when the file was read-only and the person said No).
+// under (another name when the file was read-only and the person said No), or
+// is emptied when nothing was stored. form: the rebuilt glossary in full form,
+// or condensed before its one store (TGlossary::Write).
 bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short,
-                      std::string* written_path = nullptr);
+                      std::string* written_path = nullptr, Write_Form form = Write_Form::Full);
 
 // True when the file at path can be read and its scan by the loader's rules
 // succeeds, as Rebuild_Glossary needs; shows no message and writes nothing.

@@ -1,6 +1,7 @@
 #include "core/glossary_scanner.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -74,6 +75,9 @@ bool Run_Section(Section section, Line_Source& source, Scan_Handlers& handlers,
       }
     }
     return read_any;
+  } catch (const std::bad_alloc&) {
+    // Memory that runs out says nothing about the glossary.
+    throw;
   } catch (const std::exception&) {
     throw Glossary_Error(std::string(words ? Word_Section_Error_Text : Phrase_Section_Error_Text));
   }

@@ -3,7 +3,6 @@
 #include "core/condenser.h"
 #include "core/glossary_builder.h"
 #include "core/paths.h"
-#include "core/pdb_export.h"
 #include "core/pdb_import.h"
 #include "core/scriblet_import.h"
 #include "core/text_import.h"
@@ -26,12 +25,14 @@ Import_Converter Converter_Of(Main_Commands::Import which) {
     case Import::Formulas:
       return Formulas_To_Glossary;
     case Import::Glossary_Pdb:
-      return [](User_Interface& ui, const std::string& input, std::string& output) {
-        return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+      return [](User_Interface& ui, const std::string& input, std::string& output,
+                Write_Form form) {
+        return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short, form);
       };
     case Import::Scriblet:
-      return [](User_Interface& ui, const std::string& input, std::string& output) {
-        return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+      return [](User_Interface& ui, const std::string& input, std::string& output,
+                Write_Form form) {
+        return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short, form);
       };
     case Import::WordComplete:
       return WordComplete_To_Glossary;
@@ -110,8 +111,7 @@ bool Main_Commands::Run_Export() {
   std::string pdb;
   // A glossary that cannot be read gives no database: then there is nothing
   // to report as completed.
-  if (!Glossary_To_Pdb(ui_, glossary, pdb_save_chooser_.Current_Name(), {}, &pdb)) return false;
-  Show_Message(ui_, nullptr, std::string(Export_Completed_Text) + pdb, Completion_Caption, Mb::Ok);
+  if (!zz::Run_Export(ui_, glossary, pdb_save_chooser_.Current_Name(), &pdb)) return false;
   Set_Result_Line(pdb);
   return true;
 }

@@ -55,7 +55,7 @@ class Message_Watch : public User_Interface {
 
 bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
                      const std::string& pdb_path, const std::string& locale,
-                     std::string* written_path) {
+                     std::string* written_path, Export_Result* result) {
   if (glossary_path.empty() || pdb_path.empty()) return false;
   Busy_Scope busy(ui);
   std::string bytes;
@@ -70,13 +70,14 @@ bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
   Export_Handlers handlers(glossary);
   Message_Watch watch(ui);
   Scan_Context context;
-  if (!Scan_Glossary(watch, std::move(bytes), glossary_path, handlers, Condenser_Digit_Limits,
-                     context) &&
-      watch.Shown()) {
-    return false;
-  }
+  const bool complete = Scan_Glossary(watch, std::move(bytes), glossary_path, handlers,
+                                     Condenser_Digit_Limits, context);
+  if (!complete && watch.Shown()) return false;
+  // Counted before the save, which hands the entries on to the records.
+  const std::size_t entries = glossary.Word_Count() + glossary.Phrase_Count();
   const std::string written = glossary.Save(&ui);
   if (written_path != nullptr) *written_path = written;
+  if (result != nullptr) *result = {written, entries, complete};
   return true;
 }
 

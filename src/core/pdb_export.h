@@ -6,11 +6,23 @@
 // condenser's digit limits; no condensed copy is written.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/messages.h"
 
 namespace zz {
+
+// What an export wrote.
+struct Export_Result {
+  std::string written_path;  // the name the PDB was written under
+  std::size_t entries = 0;   // the words and phrases it holds
+  // False when the scan ended without a message before the glossary's end:
+  // the file is empty, or its last line is not an empty line, an [end] line or
+  // an [include] line, so it may have been cut off (the condenser refuses to
+  // condense such a file). The entries read up to there are written.
+  bool sound = true;
+};
 
 // Writes the glossary PDB of the glossary at glossary_path to pdb_path. locale
 // is the ICU locale name for the collation of the lists; empty for the user's
@@ -23,10 +35,11 @@ namespace zz {
 // icon) when the glossary cannot be read; and after the scanner's own message
 // when the scan stops at an error. A read-only PDB is asked about first (the
 // read-only question of Save_To_File); *written_path, when given, receives the
-// name the PDB was written under. Throws EInOutError when the PDB cannot be
-// written (the old file is then unchanged).
+// name the PDB was written under, and *result, when given, what was written.
+// Throws EInOutError when the PDB cannot be written (the old file is then
+// unchanged).
 bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
                      const std::string& pdb_path, const std::string& locale = {},
-                     std::string* written_path = nullptr);
+                     std::string* written_path = nullptr, Export_Result* result = nullptr);
 
 }  // namespace zz

@@ -9,7 +9,7 @@
 namespace zz {
 
 bool Pdb_To_Glossary(User_Interface& ui, const std::string& pdb_path, std::string& glossary_path,
-                     Phrase_Order order) {
+                     Phrase_Order order, Write_Form form) {
   const auto add_entries = [](const TPalmPdb& pdb, TGlossary& glossary) {
     for (Glossary_Pdb_Entry& entry : Decode_Glossary_Pdb(pdb)) {
       if (entry.is_word) {
@@ -19,7 +19,7 @@ bool Pdb_To_Glossary(User_Interface& ui, const std::string& pdb_path, std::strin
       }
     }
   };
-  return Import_Palm_Database(ui, pdb_path, glossary_path, order,
+  return Import_Palm_Database(ui, pdb_path, glossary_path, order, form,
                               std::string(Pdb_Import_Caption) + pdb_path, add_entries);
 }
 

@@ -28,6 +28,6 @@ inline constexpr std::string_view Pdb_Import_Caption = "Converting Varnel File: 
 // cannot be read or is shorter than its header, list or data, and when the
 // glossary cannot be stored; other errors pass as well.
 bool Pdb_To_Glossary(User_Interface& ui, const std::string& pdb_path, std::string& glossary_path,
-                     Phrase_Order order);
+                     Phrase_Order order, Write_Form form = Write_Form::Full);
 
 }  // namespace zz

@@ -7,12 +7,12 @@
 namespace zz {
 
 bool Import_Palm_Database(User_Interface& ui, const std::string& pdb_path,
-                          std::string& glossary_path, Phrase_Order order, std::string_view caption,
-                          const Pdb_Decoder& decode) {
+                          std::string& glossary_path, Phrase_Order order, Write_Form form,
+                          std::string_view caption, const Pdb_Decoder& decode) {
   if (pdb_path.empty() || glossary_path.empty()) return false;
 
   Busy_Scope busy(ui);
-  TGlossary glossary(ui, glossary_path, order);
+  TGlossary glossary(ui, glossary_path, order, form);
   TPalmPdb pdb;
   Add_File_Title(glossary, glossary_path);
   pdb.FileName = pdb_path;

@@ -22,7 +22,7 @@ namespace zz {
 using Pdb_Decoder = std::function<void(const TPalmPdb& pdb, TGlossary& glossary)>;
 
 // Builds the glossary glossary_path from the Palm database pdb_path: a builder
-// with the phrase order given, the title section named after glossary_path's
+// with the phrase order and write form given, the title section named after glossary_path's
 // base name (Add_File_Title), the database read whole, then decode, then the
 // builder's Write, whose own result is not consulted.
 // Returns true once Write has run; glossary_path then names the file the
@@ -36,7 +36,7 @@ using Pdb_Decoder = std::function<void(const TPalmPdb& pdb, TGlossary& glossary)
 // written then either. Shows the busy cursor from the start of the work and
 // the arrow cursor on every way out.
 bool Import_Palm_Database(User_Interface& ui, const std::string& pdb_path,
-                          std::string& glossary_path, Phrase_Order order, std::string_view caption,
-                          const Pdb_Decoder& decode);
+                          std::string& glossary_path, Phrase_Order order, Write_Form form,
+                          std::string_view caption, const Pdb_Decoder& decode);
 
 }  // namespace zz

@@ -41,7 +41,8 @@ inline constexpr int Scriblet_Visit_Limit = 100;
 // Throws EInOutError when the database cannot be read or the glossary cannot be
 // stored.
 bool Scriblet_To_Glossary(User_Interface& ui, const std::string& pdb_path,
-                          std::string& glossary_path, Phrase_Order order);
+                          std::string& glossary_path, Phrase_Order order,
+                          Write_Form form = Write_Form::Full);
 
 // Receives the visit counter of a record after every change of it.
 using Visit_Counter_Trace = std::function<void(int counter)>;

@@ -68,7 +68,7 @@ bool Read_Lines(User_Interface& ui, const std::string& input_path, Import_Mode m
 }
 
 bool Import(User_Interface& ui, const std::string& input_path, std::string& output_path,
-            Import_Mode mode) {
+            Import_Mode mode, Write_Form form) {
   std::string bytes;
   try {
     bytes = Load_File(input_path);
@@ -79,7 +79,7 @@ bool Import(User_Interface& ui, const std::string& input_path, std::string& outp
     return false;
   }
   Busy_Scope busy(ui);
-  TGlossary glossary(ui, output_path);
+  TGlossary glossary(ui, output_path, Phrase_Order::By_Group, form);
   Text_Line_Reader reader(bytes);
   if (!Read_Lines(ui, input_path, mode, reader, glossary)) return false;
   glossary.Write();
@@ -107,14 +107,14 @@ std::optional<std::string_view> Text_Line_Reader::Read_Line() {
   return Up_To_Nul(line);
 }
 
-bool Text_To_Glossary(User_Interface& ui, const std::string& input_path,
-                      std::string& output_path) {
-  return Import(ui, input_path, output_path, Import_Mode::Text_Lines);
+bool Text_To_Glossary(User_Interface& ui, const std::string& input_path, std::string& output_path,
+                      Write_Form form) {
+  return Import(ui, input_path, output_path, Import_Mode::Text_Lines, form);
 }
 
 bool Formulas_To_Glossary(User_Interface& ui, const std::string& input_path,
-                          std::string& output_path) {
-  return Import(ui, input_path, output_path, Import_Mode::Formulas);
+                          std::string& output_path, Write_Form form) {
+  return Import(ui, input_path, output_path, Import_Mode::Formulas, form);
 }
 
 bool Add_Word_Line(TGlossary& glossary, std::string_view line) {

@@ -78,13 +78,14 @@ class Text_Line_Reader {
 // builder's Write, when the glossary cannot be stored. When output_path is
 // read-only and the person chooses to save under another name, output_path
 // becomes that name.
-bool Text_To_Glossary(User_Interface& ui, const std::string& input_path,
-                      std::string& output_path);
+// form: full, or condensed before the one store (TGlossary::Write).
+bool Text_To_Glossary(User_Interface& ui, const std::string& input_path, std::string& output_path,
+                      Write_Form form = Write_Form::Full);
 
 // Builds the glossary output_path from the formulas of input_path: see
 // Add_Formula_Line. Results, messages and exceptions as Text_To_Glossary.
 bool Formulas_To_Glossary(User_Interface& ui, const std::string& input_path,
-                          std::string& output_path);
+                          std::string& output_path, Write_Form form = Write_Form::Full);
 
 // Adds line (cut at its first 0 byte) as a word entry: the word is the whole
 // line, at most Max_Expansion_Length characters, under the short form that is

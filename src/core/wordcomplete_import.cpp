@@ -92,9 +92,9 @@ class Word_Reader {
 }  // namespace
 
 bool WordComplete_To_Glossary(User_Interface& ui, const std::string& pdb_path,
-                              std::string& glossary_path) {
+                              std::string& glossary_path, Write_Form form) {
   // Phrases order is moot: a dictionary gives words only.
-  return Import_Palm_Database(ui, pdb_path, glossary_path, Phrase_Order::By_Short,
+  return Import_Palm_Database(ui, pdb_path, glossary_path, Phrase_Order::By_Short, form,
                               "Converting WordComplete File: " + pdb_path,
                               [](const TPalmPdb& pdb, TGlossary& glossary) {
                                 Check_Signature(pdb);

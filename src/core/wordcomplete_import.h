@@ -34,6 +34,6 @@ inline constexpr std::size_t WordComplete_Skipped_Bytes = 1024;
 // the database has a chained record list. Throws EInOutError when the
 // dictionary cannot be read or the glossary cannot be stored.
 bool WordComplete_To_Glossary(User_Interface& ui, const std::string& pdb_path,
-                              std::string& glossary_path);
+                              std::string& glossary_path, Write_Form form = Write_Form::Full);
 
 }  // namespace zz

@@ -181,6 +181,9 @@ const std::string Is_A_Folder = "zz-convert: {}: Is a directory\n";
 const std::string Not_Glossary =
     "Attempt to open Glossary fails: {} is not a glossary file or is empty.\n";
 const std::string Importer_Error = std::string(Error_Function) + "zz-convert: {}: ";
+const std::string Unsound = "Importer: {} is not a sound glossary: the file is empty, or its last "
+                            "line is not an empty line, an [end] line or an [include] line, so it "
+                            "may have been cut off.\n\nThe PDB file holds the ";
 
 TEST_F(BadInput, TextAndFormulaInputs) {
   const std::string random = Random_Bytes(20240229, 4096);
@@ -271,9 +274,13 @@ TEST_F(BadInput, GlossaryInputs) {
       // The program's message for a file it cannot load, then the reason.
       {"export: missing", Export, "", 1, {Cannot_Find, No_Such_File}, K::Missing},
       {"export: folder", Export, "", 1, {Cannot_Find, Is_A_Folder}, K::Folder},
-      // A file without glossary lines gives a PDB without entries.
-      {"export: empty", Export, "", 0, {}, K::File, "DATARIDO"},
-      {"export: random bytes", Export, random, 0, {}, K::File, "DATARIDO"},
+      // A file without glossary lines gives a PDB without entries, and a file
+      // cut off a PDB of the entries before the cut; a note says so.
+      {"export: empty", Export, "", 0, {Unsound + "0 entries"}, K::File, "DATARIDO"},
+      {"export: random bytes", Export, random, 0, {Unsound + "0 entries"}, K::File, "DATARIDO"},
+      {"export: cut off", Export,
+       std::string(Glossary_Text.substr(0, Glossary_Text.find("thank you\r\n") + 11)), 0,
+       {Unsound + "2 entries"}, K::File, "thank you"},
       {"condense: missing", Condense, "", 1, {Cannot_Find, No_Such_File}, K::Missing},
       {"condense: folder", Condense, "", 1, {Cannot_Find, Is_A_Folder}, K::Folder},
       {"condense: empty", Condense, "", 1, {"zz-convert: {}: not condensed: the file is empty"}},
@@ -282,6 +289,8 @@ TEST_F(BadInput, GlossaryInputs) {
       {"rebuild: folder", Rebuild, "", 1, {Cannot_Find, Is_A_Folder}, K::Folder},
       {"rebuild: empty", Rebuild, "", 1, {Not_Glossary}},
       {"rebuild: random bytes", Rebuild, random, 1, {Not_Glossary}},
+      // Read as a glossary, but without titles, words or phrases: not written.
+      {"rebuild: no entries", Rebuild, "hello\n[end]\n\n", 1, {Not_Glossary}},
       // A merge input that is missing, a folder or empty stops the merge before
       // anything is written, naming the input.
       {"merge: missing", Merge, "", 1, {"Opening File Fails: Error in file: {}\n"}, K::Missing},
@@ -293,6 +302,39 @@ TEST_F(BadInput, GlossaryInputs) {
       {"merge: random bytes", Merge, random, 1,
        {"$merge$.glo is not a glossary file or is empty.\n", Not_Glossary}},
   });
+}
+
+// A command whose output would replace its own input, by the same path or
+// through a link, is refused before anything is written.
+TEST_F(BadInput, OutputThatIsTheInput) {
+  const struct {
+    const char* name;
+    std::string input;
+  } commands[] = {
+      {"text", "apple\r\nthank you\r\n"}, {"formulas", "a=apple\r\n"},
+      {"pdb", "not read"},   {"scriblet", "not read"},
+      {"wordcomplete", "not read"}, {"export", std::string(Glossary_Text)},
+  };
+  for (const auto& command : commands) {
+    for (const char* link : {"same path", "symbolic link", "hard link"}) {
+      SCOPED_TRACE(std::string(command.name) + ": " + link);
+      Temp_Dir dir;
+      const std::string input = dir.File("words.txt");
+      Write_File(input, command.input);
+      std::string output = input;
+      if (std::string_view(link) != "same path") output = dir.File("out.glo");
+      if (std::string_view(link) == "symbolic link") fs::create_symlink(input, output);
+      if (std::string_view(link) == "hard link") fs::create_hard_link(input, output);
+      const auto before = Snapshot(dir.Path());
+      EXPECT_EQ(Run({command.name, input, output}), Exit_Failed) << err_;
+      EXPECT_NE(err_.find("Error in the Importer: The output file is the input file:\n\n" +
+                          output),
+                std::string::npos)
+          << err_;
+      EXPECT_NE(err_.find("Nothing was written."), std::string::npos) << err_;
+      EXPECT_EQ(Changes(before, Snapshot(dir.Path())), std::vector<std::string>{});
+    }
+  }
 }
 
 // A command whose output is written, run on a good input.

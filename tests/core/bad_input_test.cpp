@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +17,12 @@
 #include "core/commands.h"
 #include "core/condenser.h"
 #include "core/glossary_loader.h"
+#include "core/glossary_scanner.h"
 #include "core/main_commands.h"
 #include "core/merge_session.h"
 #include "core/palm_database.h"
 #include "core/pdb_export.h"
+#include "core/text_import.h"
 #include "core/viewer_document.h"
 #include "core/wordcomplete_import.h"
 #include "support/file_size_limit.h"
@@ -110,6 +113,11 @@ const Message Open_Error{"Error opening file", "{in}", Warning};
 const Message Cannot_Find{"Cannot find file: {in}", "Attempt to open Glossary fails", Error};
 const Message Not_Glossary{"{in} is not a glossary file or is empty.",
                            "Attempt to open Glossary fails", Error};
+Message Unsound_Export(int entries) {
+  return {"{in}" + std::string(Unsound_Export_Text) + std::to_string(entries) +
+              std::string(Unsound_Export_Tail),
+          "Importer", Mb::Icon_Warning | Mb::Ok};
+}
 Message Format_Error(std::string_view kind) {
   return {"Incorrect file format. Conversion aborted.",
           "Converting " + std::string(kind) + " File: {in}", Warning};
@@ -277,12 +285,15 @@ TEST_F(BadInput, GlossaryInputs) {
   Check({
       {"export: missing", Export, "out.pdb", K::Missing, "", Outcome::Failed, {Cannot_Find}},
       {"export: folder", Export, "out.pdb", K::Folder, "", Outcome::Failed, {Cannot_Find}},
-      // A scan that stops without a message counts as complete: a PDB without
-      // entries is written and reported as converted.
-      {"export: empty", Export, "out.pdb", K::File, "", Outcome::Completed, {Export_Done},
-       {"added {out}"}},
+      // A scan that stops without a message before the glossary's end writes
+      // what it read, and a note after the completion says how sound that is.
+      {"export: empty", Export, "out.pdb", K::File, "", Outcome::Completed,
+       {Export_Done, Unsound_Export(0)}, {"added {out}"}},
       {"export: random bytes", Export, "out.pdb", K::File, random_, Outcome::Completed,
-       {Export_Done}, {"added {out}"}},
+       {Export_Done, Unsound_Export(0)}, {"added {out}"}},
+      {"export: cut off after four entries", Export, "out.pdb", K::File,
+       test::Fruit_Full.substr(0, test::Fruit_Full.find("{   5    55} tyvm")), Outcome::Completed,
+       {Export_Done, Unsound_Export(4)}, {"added {out}"}},
       // The step after an import reports no outcome: the command completes
       // after its message, and a glossary it cannot scan stays as it is
       // without a word.
@@ -298,6 +309,10 @@ TEST_F(BadInput, GlossaryInputs) {
       {"rebuild: empty", Rebuild, "input.in", K::File, "", Outcome::Failed, {Not_Glossary}},
       {"rebuild: random bytes", Rebuild, "input.in", K::File, random_, Outcome::Failed,
        {Not_Glossary}},
+      // Read as a glossary, but without titles, words or phrases: the builder
+      // refuses to write it, and the file stays as it was.
+      {"rebuild: no entries", Rebuild, "input.in", K::File, "hello\n[end]\n\n",
+       Outcome::Completed, {Not_Glossary}},
       // The View command completes once the viewer returns, opened or not.
       {"view: missing", View, "input.in", K::Missing, "", Outcome::Completed, {Cannot_Find}},
       {"view: folder", View, "input.in", K::Folder, "", Outcome::Completed, {Cannot_Find}},
@@ -316,6 +331,113 @@ TEST_F(BadInput, GlossaryInputs) {
         Not_Glossary}},
   });
   // clang-format on
+}
+
+// An output that names the input file, by its own path or through a link, is
+// refused before anything is written: the import or export would replace
+// the input with its result.
+TEST_F(BadInput, OutputThatIsTheInput) {
+  const struct {
+    const char* name;
+    Command command;
+    std::string input;
+  } commands[] = {
+      {"text", Text, "apple\r\nthank you\r\n"},
+      {"formulas", Formulas, "a=apple\r\n"},
+      {"glossary pdb", Glossary_Pdb, "not read"},
+      {"scriblet", Scriblet, "not read"},
+      {"wordcomplete", WordComplete, "not read"},
+      {"export", Export, test::Fruit_Full},
+  };
+  enum class Link { None, Symbolic, Hard };
+  for (const auto& c : commands) {
+    for (const Link link : {Link::None, Link::Symbolic, Link::Hard}) {
+      SCOPED_TRACE(std::string(c.name) + (link == Link::None       ? ": same path"
+                                          : link == Link::Symbolic ? ": symbolic link"
+                                                                   : ": hard link"));
+      Temp_Dir dir;
+      Files files{dir.Path(), dir.File("input.in"), dir.File("input.in")};
+      Write_File(files.input, c.input);
+      if (link != Link::None) files.output = dir.File("link.out");
+      if (link == Link::Symbolic) fs::create_symlink(files.input, files.output);
+      if (link == Link::Hard) fs::create_hard_link(files.input, files.output);
+      const auto before = Snapshot(dir.Path());
+      Scripted_UI ui;
+      EXPECT_EQ(c.command(ui, settings_, files), Outcome::Failed);
+      const std::string named =
+          link == Link::None ? "{out}" : "{out}\r\n(the input {in})";
+      EXPECT_EQ(Describe(ui),
+                Describe({{std::string(Same_File_Text) + named + std::string(Same_File_Advice),
+                           std::string(Error_Caption), Warning}},
+                         files));
+      EXPECT_EQ(Busy_Depth(ui), 0) << ui.Cursor_Trace();
+      EXPECT_EQ(Changes(before, Snapshot(dir.Path())), std::vector<std::string>{});
+    }
+  }
+}
+
+// An import stores its glossary once, already condensed: the full form is
+// never on disk, so a disk with room for the condensed glossary but not for
+// the full form beside it takes the import whole.
+TEST_F(BadInput, AnImportStoresItsGlossaryOnceCondensed) {
+  Temp_Dir dir;
+  const Files files{dir.Path(), dir.File("input.in"), dir.File("out.glo")};
+  std::string words;
+  for (int i = 0; i < 200; ++i) words += "word" + std::to_string(i) + "\r\n";
+  Write_File(files.input, words);
+  // Room for the condensed glossary, not for the full one.
+  std::string full_path = dir.File("full.glo");
+  Scripted_UI quiet;
+  ASSERT_TRUE(Text_To_Glossary(quiet, files.input, full_path));
+  const std::size_t full_size = fs::file_size(full_path);
+  fs::remove(full_path);
+  Scripted_UI ui;
+  Command_Outcome outcome{};
+  {
+    File_Size_Limit limit(full_size - 1);
+    outcome = Text(ui, settings_, files);
+  }
+  EXPECT_EQ(outcome, Outcome::Completed);
+  EXPECT_EQ(Describe(ui), Describe({Import_Done}, files));
+  const std::string written = test::Read_File(files.output);
+  EXPECT_LT(written.size(), full_size);
+  EXPECT_EQ(written.find("{     5}"), std::string::npos) << "the entries keep no statistics";
+  EXPECT_NE(written.find("\r\nw\t word0\r\n"), std::string::npos) << written;
+}
+
+// Memory that runs out while a command works on a file is told with the
+// file's name, never as a glossary that cannot be read.
+TEST_F(BadInput, MemoryThatRunsOutIsToldWithTheFile) {
+  // A scan whose handler runs out of memory: the scanner lets it pass.
+  struct Exhausting : Scan_Handlers {
+    void On_Word(Scan_Context&, const Entry_Line&) override { throw std::bad_alloc(); }
+  } exhausting;
+  Scripted_UI scan_ui;
+  Scan_Context context;
+  EXPECT_THROW(Scan_Glossary(scan_ui, test::Fruit_Full, "fruit.glo", exhausting,
+                             Loader_Digit_Limits, context),
+               std::bad_alloc);
+  EXPECT_TRUE(scan_ui.Messages().empty());
+
+  // An import that runs out of memory: the severe message, then the error
+  // message whose detail names the input.
+  Temp_Dir dir;
+  const Files files{dir.Path(), dir.File("input.in"), dir.File("out.glo")};
+  Write_File(files.input, "apple\r\n");
+  Scripted_UI ui;
+  const Import_Converter exhausted = [](User_Interface&, const std::string&, std::string&,
+                                        Write_Form) -> bool { throw std::bad_alloc(); };
+  std::string output = files.output;
+  EXPECT_EQ(Run_Command(ui, [&] {
+              return Run_Import(ui, settings_, exhausted, files.input, output,
+                                Glossary_Form::As_Settings_Say);
+            }),
+            Outcome::Severe);
+  EXPECT_EQ(Describe(ui),
+            Describe({{std::string(Severe_Error_Text), std::string(Error_Caption), Error},
+                      Command_Error("{in}: memory ran out while working on this file")},
+                     files));
+  EXPECT_FALSE(fs::exists(files.output));
 }
 
 // The databases of the Palm imports, each with one entry.

@@ -22,7 +22,7 @@ using test::Temp_Dir;
 using test::Write_File;
 
 // Text_To_Glossary or Formulas_To_Glossary.
-using Import_Function = bool (*)(User_Interface&, const std::string&, std::string&);
+using Import_Function = bool (*)(User_Interface&, const std::string&, std::string&, Write_Form);
 
 // The entries of a written glossary: each entry line without its statistics
 // prefix, that is short form (or index letter), TAB and text.
@@ -74,7 +74,7 @@ class TextImport : public testing::Test {
   // without a message and returns the glossary written.
   std::string Import(std::string_view bytes, Import_Function import = Text_To_Glossary) {
     Write_File(input_, std::string(bytes));
-    EXPECT_TRUE(import(ui_, input_, output_));
+    EXPECT_TRUE(import(ui_, input_, output_, Write_Form::Full));
     EXPECT_TRUE(ui_.Messages().empty());
     EXPECT_EQ(ui_.Cursor_Trace(), "BA");
     return Read_File(output_);
@@ -83,7 +83,7 @@ class TextImport : public testing::Test {
   // write nothing.
   void Expect_Format_Error(std::string_view bytes, Import_Function import = Text_To_Glossary) {
     Write_File(input_, std::string(bytes));
-    EXPECT_FALSE(import(ui_, input_, output_));
+    EXPECT_FALSE(import(ui_, input_, output_, Write_Form::Full));
     test::Expect_One_Message(ui_, "Improper file format", input_, Mb::Icon_Warning);
     EXPECT_EQ(ui_.Cursor_Trace(), "BA");
     EXPECT_FALSE(File_Exists(output_));
@@ -216,7 +216,7 @@ TEST_F(TextImport, MissingInputShowsErrorOpeningFileAndWritesNothing) {
     SCOPED_TRACE(path);
     for (const Import_Function import : {Text_To_Glossary, Formulas_To_Glossary}) {
       Scripted_UI ui;
-      EXPECT_FALSE(import(ui, path, output_));
+      EXPECT_FALSE(import(ui, path, output_, Write_Form::Full));
       ASSERT_EQ(ui.Messages().size(), 1u);
       EXPECT_EQ(ui.Messages()[0].text, "Error opening file");
       EXPECT_EQ(ui.Messages()[0].caption, path);
@@ -362,7 +362,7 @@ TEST_F(TextImport, ImportsTheExamplesAsRecorded) {
     SCOPED_TRACE(c.input);
     Scripted_UI ui;
     const std::string input = std::string(ZZ_TEST_DATA) + "/../../examples/" + c.input;
-    ASSERT_TRUE(c.import(ui, input, output_));
+    ASSERT_TRUE(c.import(ui, input, output_, Write_Form::Full));
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(Read_File(output_), Read_File(std::string(ZZ_TEST_DATA) + "/" + c.expected));
   }
