@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -231,6 +232,38 @@ TEST(EditorForm, LooksAsDesigned) {
   QTest::keyClick(&editor, Qt::Key_S, Qt::AltModifier);
   EXPECT_TRUE(Child<QLineEdit>(editor, "Short_edit")->hasFocus());
   EXPECT_EQ(Child<QLineEdit>(editor, "Short_edit")->text(), QStringLiteral("gd"));
+}
+
+TEST(EditorForm, OnlyEnteringTheShortFormBoxFromAnotherControlSuggests) {
+  // The focus also comes back to the box when the dialog is activated again
+  // (Alt+Tab away and back) or its context menu closes: what the person typed
+  // there stays.
+  const struct {
+    const char* name;
+    Qt::FocusReason reason;
+    bool suggests;
+  } cases[] = {
+      {"Tab", Qt::TabFocusReason, true},
+      {"Backtab", Qt::BacktabFocusReason, true},
+      {"mouse", Qt::MouseFocusReason, true},
+      {"access key", Qt::ShortcutFocusReason, true},
+      {"window activated again", Qt::ActiveWindowFocusReason, false},
+      {"popup closed", Qt::PopupFocusReason, false},
+      {"other", Qt::OtherFocusReason, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string short_form = "typed";
+    std::string expansion = "good day";
+    ASSERT_TRUE(Run_Editor(short_form, expansion, Editor_Mode::Edit, [&](TEditor_form& editor) {
+      auto* box = Child<QLineEdit>(editor, "Short_edit");
+      QFocusEvent focus_in(QEvent::FocusIn, c.reason);
+      QApplication::sendEvent(box, &focus_in);
+      EXPECT_EQ(box->text(), c.suggests ? QStringLiteral("gd") : QStringLiteral("typed"));
+      Child<QPushButton>(editor, "Ok_button")->click();
+    }));
+    EXPECT_EQ(short_form, c.suggests ? "gd" : "typed");
+  }
 }
 
 // --- the viewer ----------------------------------------------------------
