@@ -374,8 +374,8 @@ std::optional<std::size_t> Viewer_Document::Find_Next(std::size_t top, int direc
   return Find_Expansion(start, direction, text);
 }
 
-bool Viewer_Document::Close(User_Interface& ui, const Settings_File& settings,
-                            Base_File& chooser, std::string& path) const {
+bool Viewer_Document::Close(User_Interface& ui, const Settings_File& settings, Base_File& chooser,
+                            std::string& path) const {
   ui.Update_Windows();
   std::string name = path;
   for (;;) {
@@ -398,8 +398,7 @@ bool Viewer_Document::Close(User_Interface& ui, const Settings_File& settings,
     Rebuild_Glossary(ui, path, true);
     Post_Import_Step(ui, settings, path);
   } catch (const EInOutError& error) {
-    Show_Message(ui, nullptr, Unsorted_Text(error), Save_Failed_Caption,
-                 Mb::Icon_Warning | Mb::Ok);
+    Show_Message(ui, nullptr, Unsorted_Text(error), Save_Failed_Caption, Mb::Icon_Warning | Mb::Ok);
   }
   return true;
 }

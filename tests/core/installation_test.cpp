@@ -300,7 +300,8 @@ TEST_F(Installation, LongFoldersAreWrittenAndReadWhole) {
   ASSERT_TRUE(folders.has_value());
   EXPECT_EQ(folders->program, options_.program_folder);
   EXPECT_EQ(folders->glossary, options_.program_folder + "/Glossary");
-  EXPECT_EQ(Chooser_Folder(Settings(), Setting::Kind::Formula), options_.program_folder + "/Formula");
+  EXPECT_EQ(Chooser_Folder(Settings(), Setting::Kind::Formula),
+            options_.program_folder + "/Formula");
 }
 
 TEST_F(InstallationFailure, StopsBeforeTheSettingsFile) {

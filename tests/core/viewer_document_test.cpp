@@ -1,8 +1,7 @@
 #include "core/viewer_document.h"
 
-#include <gtest/gtest.h>
-
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -599,9 +598,9 @@ std::string Run_As_Nobody(const std::function<std::string()>& body) {
   if (child == 0) {
     ::close(report[0]);
     std::string result;
-    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 ||
-                             ::setgroups(0, nullptr) != 0 ||
-                             ::setresuid(65534, 65534, 65534) != 0)) {
+    if (::geteuid() == 0 &&
+        (::setresgid(65534, 65534, 65534) != 0 || ::setgroups(0, nullptr) != 0 ||
+         ::setresuid(65534, 65534, 65534) != 0)) {
       result = "cannot become user 65534";
     } else {
       result = body();
@@ -635,8 +634,8 @@ TEST_F(ViewerDocument, AGlossaryInAFolderTheUserCannotWriteKeepsItsChanges) {
   std::filesystem::permissions(dir_.Path(), perms::all);
   std::filesystem::permissions(mine, perms::all);
   std::filesystem::permissions(dir_.File("RARUDADE.INI"), perms::all);
-  std::filesystem::permissions(path, perms::all & ~perms::owner_exec & ~perms::group_exec &
-                                         ~perms::others_exec);
+  std::filesystem::permissions(
+      path, perms::all & ~perms::owner_exec & ~perms::group_exec & ~perms::others_exec);
   std::filesystem::permissions(shared, perms::owner_all | perms::group_read | perms::group_exec |
                                            perms::others_read | perms::others_exec);
 

@@ -248,8 +248,9 @@ TEST_F(QtUiFileDialog, SaveRefusesPatternsAndMissingFoldersAndStaysOpen) {
   } cases[] = {
       {"the filter's pattern", "*.glo",
        "*.glo is a pattern, not a file name: a name cannot contain * or ?."},
-      {"a question mark", "a?.glo", "a?.glo is a pattern, not a file name: a name cannot "
-                                    "contain * or ?."},
+      {"a question mark", "a?.glo",
+       "a?.glo is a pattern, not a file name: a name cannot "
+       "contain * or ?."},
       {"a folder that does not exist", dir_.File("gone/words.glo"),
        "The folder " + dir_.File("gone") + " does not exist."},
   };
