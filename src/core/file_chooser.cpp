@@ -1,5 +1,8 @@
 #include "core/file_chooser.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/paths.h"
 #include "core/string_table.h"
 
@@ -10,11 +13,36 @@ namespace {
 // Titles and filters are loaded into buffers of 256 characters.
 constexpr std::size_t Dialog_Text_Capacity = 256;
 
-std::string Cut(std::string_view text, std::size_t capacity) {
-  return std::string(text.substr(0, capacity - 1));
+// The folder a path names a file in; "." for a bare name.
+std::string Folder_Of(const std::string& path) {
+  const std::string folder = Split_Path(path).folder;
+  return folder.empty() ? std::string(".") : folder;
+}
+
+bool Is_Folder(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
 }
 
 }  // namespace
+
+bool Is_Name_Pattern(std::string_view path) {
+  const Path_Parts parts = Split_Path(path);
+  return path.substr(parts.folder.size()).find_first_of(Pattern_Characters) !=
+         std::string_view::npos;
+}
+
+std::string Refusal_Of_Save_Name(const std::string& path) {
+  const Path_Parts parts = Split_Path(path);
+  if (Is_Name_Pattern(path)) {
+    return path.substr(parts.folder.size()) + " is a pattern, not a file name: a name cannot " +
+           "contain * or ?.";
+  }
+  if (Is_Folder(Folder_Of(path))) return {};
+  std::string folder = parts.folder;
+  if (folder.size() > 1 && folder.back() == Native_Separator) folder.pop_back();
+  return "The folder " + folder + " does not exist.";
+}
 
 Full_Base_file::Full_Base_file(User_Interface& ui, Settings_File& settings, Owner owner,
                                const Chooser_Kind& kind)
@@ -36,7 +64,8 @@ std::vector<File_Filter> Full_Base_file::Parse_Filter(std::string_view text) {
 }
 
 void Full_Base_file::Set_Proposed_Name(std::string_view name) {
-  file_name_ = Cut(name, Chooser_Name_Capacity);
+  // A pattern is what the dialog's filter list offers, never a name.
+  file_name_ = Is_Name_Pattern(name) ? std::string() : std::string(name);
 }
 
 File_Dialog Full_Base_file::Prepare(File_Dialog::Mode mode) {
@@ -59,13 +88,25 @@ File_Dialog Full_Base_file::Prepare(File_Dialog::Mode mode) {
 }
 
 bool Full_Base_file::Run(File_Dialog& dialog) {
-  const std::optional<File_Choice> choice = ui_.Choose_File(dialog);
-  if (!choice) return false;
-  file_name_ = Cut(choice->path, Chooser_Name_Capacity);
-  current_name_ = file_name_;
-  filter_index_ = choice->filter_index;
-  Record();
-  return true;
+  for (;;) {
+    const std::optional<File_Choice> choice = ui_.Choose_File(dialog);
+    if (!choice) return false;
+    if (dialog.mode == File_Dialog::Mode::Save) {
+      // A front end whose dialog let such a name through: say why, and ask again.
+      const std::string refusal = Refusal_Of_Save_Name(choice->path);
+      if (!refusal.empty()) {
+        Show_Message(ui_, owner_, refusal, dialog.title, Mb::Icon_Warning | Mb::Ok);
+        dialog.file_name = Is_Name_Pattern(choice->path) ? std::string() : choice->path;
+        dialog.filter_index = choice->filter_index;
+        continue;
+      }
+    }
+    file_name_ = choice->path;
+    current_name_ = file_name_;
+    filter_index_ = choice->filter_index;
+    Record();
+    return true;
+  }
 }
 
 bool Full_Base_file::Ask_Open_Name() {
@@ -74,12 +115,17 @@ bool Full_Base_file::Ask_Open_Name() {
 }
 
 bool Full_Base_file::Ask_Save_Name(std::string_view proposed) {
-  Set_Proposed_Name(proposed.empty() ? "*." + std::string(kind_.extension) : proposed);
+  // Without a proposal the box stays empty: the kind's files ("*.glo") are
+  // what the first filter shows.
+  Set_Proposed_Name(proposed);
   File_Dialog dialog = Prepare(File_Dialog::Mode::Save);
   return Run(dialog);
 }
 
 void Full_Base_file::Record() {
+  // A folder that does not exist (gone since the dialog closed) would become
+  // the starting folder of every later dialog of the kind.
+  if (!Is_Folder(Folder_Of(current_name_))) return;
   settings_.Write_String(Setting::Last_Use, Chooser_Name_Key(kind_.name), current_name_);
   std::string folder = Split_Path(current_name_).folder;
   // A folder is recorded without its final separator, but the root keeps it.

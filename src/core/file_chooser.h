@@ -6,8 +6,10 @@
 // one kind share those keys, and so their remembered folder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/settings.h"
@@ -43,17 +45,33 @@ class Base_File {
   virtual ~Base_File() = default;
   // Shows the open dialog; true when a file was chosen (see Current_Name).
   virtual bool Ask_Open_Name() = 0;
-  // Shows the save dialog proposing proposed ("*.<extension>" when empty);
-  // true when a name was chosen.
+  // Shows the save dialog proposing proposed (nothing when it is empty or a
+  // pattern: the kind's first filter then shows its files); true when a name
+  // was chosen. A name that Refusal_Of_Save_Name refuses is not taken: its
+  // message is shown (warning icon, the dialog's title as caption) and the
+  // dialog comes up again, until a name is taken or the dialog is cancelled.
   virtual bool Ask_Save_Name(std::string_view proposed) = 0;
   // The path of the last confirmed dialog.
   virtual const std::string& Current_Name() const = 0;
-  // The name the next dialog's file-name box shows.
+  // The name the next dialog's file-name box shows, whole; a pattern leaves
+  // the box empty.
   virtual void Set_Proposed_Name(std::string_view name) = 0;
 };
 
-// The file-name box of a chooser holds at most this many characters.
-inline constexpr std::size_t Chooser_Name_Capacity = 257;
+// The characters that make a name a pattern ("*.glo"): a save dialog takes
+// such a name as a filter of the files it shows, never as a name.
+inline constexpr std::string_view Pattern_Characters = "*?";
+
+// Whether the file name of path (after its last folder separator) holds a
+// pattern character.
+bool Is_Name_Pattern(std::string_view path);
+
+// Why a save dialog must not take path, as the message to show: its file name
+// is a pattern ("NAME is a pattern, not a file name: a name cannot contain *
+// or ?."), or its folder does not exist ("The folder FOLDER does not
+// exist."; a bare name is in the current folder). Empty when path can be
+// taken.
+std::string Refusal_Of_Save_Name(const std::string& path);
 
 class Full_Base_file : public Base_File {
  public:
@@ -72,6 +90,8 @@ class Full_Base_file : public Base_File {
  private:
   File_Dialog Prepare(File_Dialog::Mode mode);
   bool Run(File_Dialog& dialog);
+  // Records the confirmed choice in the settings file, unless its folder
+  // does not exist.
   void Record();
 
   User_Interface& ui_;

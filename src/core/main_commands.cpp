@@ -12,9 +12,6 @@ namespace zz {
 
 namespace {
 
-// A status line shows at most this many characters.
-constexpr std::size_t Status_Line_Limit = 260;
-
 // The converter of an import. The PDB-based imports bring their own short
 // forms, so their glossaries order phrases by short form.
 Import_Converter Converter_Of(Main_Commands::Import which) {
@@ -77,12 +74,12 @@ Full_Base_file& Main_Commands::Input_Chooser(Import which) {
 }
 
 void Main_Commands::Set_Input_Line(const std::string& text) {
-  input_line_ = text.substr(0, Status_Line_Limit);
+  input_line_ = text;
   if (listener_) listener_();
 }
 
 void Main_Commands::Set_Result_Line(const std::string& text) {
-  result_line_ = text.substr(0, Status_Line_Limit);
+  result_line_ = text;
   if (listener_) listener_();
 }
 

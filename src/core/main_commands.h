@@ -38,7 +38,7 @@ class Main_Commands {
   Command_Outcome View_Command(const Viewer& view);
   Command_Outcome Merge_Command(const Merger& merge);
 
-  // The status lines, at most 260 characters each.
+  // The status lines, whole: the View command proposes the Result line.
   const std::string& Input_Line() const { return input_line_; }
   const std::string& Result_Line() const { return result_line_; }
   // Called whenever a status line changes.

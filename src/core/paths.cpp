@@ -21,7 +21,7 @@ Path_Parts Split_Path(std::string_view path, Path_Style style) {
     parts.base = name;
   } else {
     parts.base = name.substr(0, dot);
-    parts.extension = name.substr(dot, Max_Extension_Length);
+    parts.extension = name.substr(dot);
   }
   return parts;
 }

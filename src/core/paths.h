@@ -30,12 +30,8 @@ inline constexpr Path_Style Native_Path_Style = Path_Style::Posix;
 inline constexpr char Native_Separator = '/';
 #endif
 
-// An extension longer than this is cut to its first Max_Extension_Length
-// characters (the dot included).
-inline constexpr std::size_t Max_Extension_Length = 210;
-
-// The three parts of a path. folder + base + extension gives the path back,
-// unless the extension was cut.
+// The three parts of a path. folder + base + extension gives the path back:
+// nothing is cut, whatever the lengths.
 struct Path_Parts {
   std::string folder;     // up to and including the last separator; empty when there is none
   std::string base;       // the file name up to its first "."

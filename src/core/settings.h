@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,11 +35,14 @@ inline constexpr std::string_view Settings_File_Name = "RARUDADE.INI";
 // "Program Directory" and the parent of the default working folders.
 inline constexpr std::string_view Product_Folder_Name = "Zididi Zezuve";
 
-// Buffer capacities of the reads, terminator included: a read gives at most
-// capacity - 1 characters.
-inline constexpr std::size_t Startup_Capacity = 260;    // the install check
-inline constexpr std::size_t Temp_Name_Capacity = 261;  // Temp_File_Name
-inline constexpr std::size_t Chooser_Capacity = 257;    // the file choosers
+// Capacities of the reads (Read_String gives at most capacity - 1
+// characters). The program's own reads are all of folders and paths, and
+// take the value whole: a path cut short names another file, and a cut can
+// end inside a UTF-8 sequence.
+inline constexpr std::size_t Whole_Value = std::numeric_limits<std::size_t>::max();
+inline constexpr std::size_t Startup_Capacity = Whole_Value;    // the install check
+inline constexpr std::size_t Temp_Name_Capacity = Whole_Value;  // Temp_File_Name
+inline constexpr std::size_t Chooser_Capacity = Whole_Value;    // the file choosers
 
 // A key of a section.
 struct Setting_Key {
@@ -170,15 +174,15 @@ struct Working_Folders {
   std::string temp;
 };
 
-// Reads the working folders (each at most Startup_Capacity - 1 characters).
+// Reads the working folders, each whole.
 // Returns nullopt when the product is not installed: "Program Directory" is
 // missing or holds exactly Setting::Not_Installed. The other four default to
 // their fixed folders under the product folder.
 std::optional<Working_Folders> Install_Check(const Settings_File& settings);
 
 // The one temporary file of the PDB export and the viewer: "Program
-// Directory" read now (default: the product folder; at most
-// Temp_Name_Capacity - 1 characters) followed by "/Temp/tmp.tmp". The folder
+// Directory" read now (default: the product folder) followed by
+// "/Temp/tmp.tmp". The folder
 // is not created; the installation provides it.
 std::string Temp_File_Name(const Settings_File& settings);
 
@@ -186,9 +190,9 @@ std::string Temp_File_Name(const Settings_File& settings);
 std::string Chooser_Folder_Key(std::string_view kind);
 std::string Chooser_Name_Key(std::string_view kind);
 
-// The remembered folder of a chooser of kind, at most Chooser_Capacity - 1
-// characters; when none is recorded, the "Program Directory" value (default:
-// the product folder) followed by "/" and kind.
+// The remembered folder of a chooser of kind, whole; when none is recorded,
+// the "Program Directory" value (default: the product folder) followed by "/"
+// and kind.
 std::string Chooser_Folder(const Settings_File& settings, std::string_view kind);
 
 }  // namespace zz

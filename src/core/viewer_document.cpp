@@ -12,6 +12,7 @@
 #include "core/glossary_loader.h"
 #include "core/glossary_scanner.h"
 #include "core/letters.h"
+#include "core/paths.h"
 #include "core/streams.h"
 
 namespace zz {
@@ -53,6 +54,20 @@ class Counting_UI : public User_Interface {
   User_Interface& ui_;
   int messages_ = 0;
 };
+
+// The message of a close sequence whose text could not be stored.
+std::string Unsaved_Text(const EInOutError& error) {
+  return "The glossary cannot be saved as " + error.Path() + ":\r\n" + error.Reason() +
+         "\r\n\r\nYour changes are kept. Choose another name to save the glossary under, "
+         "or cancel to return to the viewer.";
+}
+
+// The message of a close sequence whose text was stored, but not the
+// rebuilt glossary.
+std::string Unsorted_Text(const EInOutError& error) {
+  return "The glossary " + error.Path() +
+         " was saved with your changes, but could not be rebuilt:\r\n" + error.Reason();
+}
 
 // The viewer's handler set: every entry is counted and appended as the line
 // the display copy is made of; all other lines are passed over.
@@ -359,12 +374,33 @@ std::optional<std::size_t> Viewer_Document::Find_Next(std::size_t top, int direc
   return Find_Expansion(start, direction, text);
 }
 
-void Viewer_Document::Close(User_Interface& ui, const Settings_File& settings,
+bool Viewer_Document::Close(User_Interface& ui, const Settings_File& settings, Base_File& chooser,
                             std::string& path) const {
   ui.Update_Windows();
-  Save_Lines(ui, lines_, path);
-  Rebuild_Glossary(ui, path, true);
-  Post_Import_Step(ui, settings, path);
+  std::string name = path;
+  for (;;) {
+    std::string target = name;  // the read-only question may change it
+    try {
+      Save_Lines(ui, lines_, target);
+      path = target;
+      break;
+    } catch (const EInOutError& error) {
+      // A failed store leaves the old file as it was: the changes live only
+      // in this document.
+      Show_Message(ui, nullptr, Unsaved_Text(error), Save_Failed_Caption,
+                   Mb::Icon_Warning | Mb::Ok);
+      const Path_Parts parts = Split_Path(name);
+      if (!chooser.Ask_Save_Name(parts.base + parts.extension)) return false;
+      name = chooser.Current_Name();
+    }
+  }
+  try {
+    Rebuild_Glossary(ui, path, true);
+    Post_Import_Step(ui, settings, path);
+  } catch (const EInOutError& error) {
+    Show_Message(ui, nullptr, Unsorted_Text(error), Save_Failed_Caption, Mb::Icon_Warning | Mb::Ok);
+  }
+  return true;
 }
 
 std::string Suggest_Short_Form(std::string_view expansion) {

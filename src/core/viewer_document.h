@@ -14,10 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_chooser.h"
 #include "core/messages.h"
 #include "core/settings.h"
 
 namespace zz {
+
+// The caption of the messages of a close sequence that could not store all
+// of its work.
+inline constexpr std::string_view Save_Failed_Caption = "Save the glossary";
 
 // One row of the viewer's table.
 struct Display_Entry {
@@ -73,10 +78,25 @@ class Viewer_Document {
   // F3 / Shift+F3 from the entry in the table's top row.
   std::optional<std::size_t> Find_Next(std::size_t top, int direction, std::string_view text) const;
 
-  // Saves the text over path (read-only question; path may change), rebuilds
-  // the glossary with phrases by short form, and runs the post-import step.
-  // Throws EInOutError when the text cannot be saved.
-  void Close(User_Interface& ui, const Settings_File& settings, std::string& path) const;
+  // The close sequence: saves the text over path (read-only question; path
+  // may change), rebuilds the glossary with phrases by short form, and runs
+  // the post-import step. Returns true when the text was stored; path then
+  // names the file.
+  //
+  // When the text cannot be stored (the file or its folder is not writable,
+  // the disk is full), the file is left as it was and nothing is lost: the
+  // person is told the file and the system's reason (Save_Failed_Caption,
+  // warning icon) and asked for another name through chooser, which
+  // proposes the glossary's file name; the sequence then runs on that name,
+  // asking again while it fails. Returns false, path unchanged, when the
+  // person cancels the chooser: the document still holds every change, and
+  // the viewer is to come back.
+  //
+  // When the text was stored but the rebuild or the post-import step cannot
+  // store its result, the file holds the text with every change; the person
+  // is told the file and the reason, and the result is true.
+  bool Close(User_Interface& ui, const Settings_File& settings, Base_File& chooser,
+             std::string& path) const;
 
  private:
   std::vector<Display_Entry> entries_;

@@ -34,8 +34,26 @@ QFont Arial(int pixels) {
   return font;
 }
 
-// A one-line edit that reports when it has received the focus, after its own
-// handling of it (which may select the whole text).
+// Whether the focus came from another control of the same dialog: the person
+// tabbed, clicked or pressed an access key. The focus also comes back when
+// the dialog is activated again (another window was in front) and when a
+// popup such as the box's context menu closes; the person has not entered
+// the box then, and a short form typed in it must stay.
+bool Entered_From_Another_Control(Qt::FocusReason reason) {
+  switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A one-line edit that reports when the person has entered it from another
+// control of the dialog, after its own handling of the focus (which may
+// select the whole text).
 class Entering_Line_Edit : public QLineEdit {
  public:
   Entering_Line_Edit(QWidget* parent, std::function<void()> on_enter)
@@ -44,7 +62,7 @@ class Entering_Line_Edit : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override {
     QLineEdit::focusInEvent(event);
-    on_enter_();
+    if (Entered_From_Another_Control(event->reason())) on_enter_();
   }
 
  private:

@@ -3,8 +3,11 @@
 // add (empty fields to fill in), edit (the entry's fields to change) and
 // delete (the entry shown greyed out, to confirm). It checks nothing; what the
 // person leaves in the fields comes back. Its one piece of logic is the
-// short-form suggestion: whenever the short-form box receives the focus in add
-// or edit mode, it is filled with the initials of the expansion.
+// short-form suggestion: whenever the person enters the short-form box from
+// another control of the dialog (Tab, Shift+Tab, a click, its access key) in
+// add or edit mode, it is filled with the initials of the expansion. The focus
+// coming back when the dialog is activated again or a popup closes leaves the
+// box as it is.
 //
 // The texts handed in and out are Windows-1252, as in the glossary; the
 // dialog shows and edits them as Unicode. A line break typed into the
@@ -62,7 +65,7 @@ class TEditor_form : public QDialog {
   void FormCreate();
   // The colours, and the short-form box, its label and both buttons on one line.
   void FormShow();
-  // The short-form suggestion; the short-form box has just received the focus.
+  // The short-form suggestion; the person has just entered the short-form box.
   void Short_editEnter();
 
   Editor_Mode mode_;

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "core/file_chooser.h"
+
 namespace zz::gui {
 
 namespace {
@@ -51,6 +53,30 @@ void Add_Pattern(const QString& pattern, QStringList& out) {
     if (!out.contains(spelling)) out.append(spelling);
   }
 }
+
+// The save dialog of the program. It refuses, as a native save dialog does,
+// a name with * or ? and a name in a folder that does not exist: it says why
+// and stays open.
+class Save_Dialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    const QStringList chosen = selectedFiles();
+    if (acceptMode() == QFileDialog::AcceptSave && !chosen.isEmpty()) {
+      const std::string refusal = Refusal_Of_Save_Name(Core_Path(chosen.front()));
+      if (!refusal.empty()) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), Qt_Text(refusal), QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+      }
+    }
+    QFileDialog::accept();
+  }
+};
 
 }  // namespace
 
@@ -133,7 +159,7 @@ void Qt_UI::Arrow_Cursor() {
 
 std::optional<File_Choice> Qt_UI::Choose_File(const File_Dialog& dialog) {
   const bool save = dialog.mode == File_Dialog::Mode::Save;
-  QFileDialog box(Widget_Of(dialog.owner), Qt_Text(dialog.title), Qt_Path(dialog.folder));
+  Save_Dialog box(Widget_Of(dialog.owner), Qt_Text(dialog.title), Qt_Path(dialog.folder));
   box.setWindowModality(Qt::ApplicationModal);
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

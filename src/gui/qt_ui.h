@@ -67,8 +67,10 @@ class Qt_UI : public User_Interface {
 
   // A QFileDialog with the dialog's title, folder, file-name box, filters
   // (Name_Filters) and filter index. Open: the file must exist. Save: the
-  // default extension is added to a name typed without one, and replacing an
-  // existing file is confirmed first. nullopt when cancelled.
+  // default extension is added to a name typed without one, replacing an
+  // existing file is confirmed first, and a name that Refusal_Of_Save_Name
+  // refuses (a pattern, a folder that does not exist) is answered with its
+  // message while the dialog stays open. nullopt when cancelled.
   std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override;
 
   // A QFileDialog that picks an existing folder, as

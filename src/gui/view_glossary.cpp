@@ -3,7 +3,9 @@
 #include <optional>
 #include <utility>
 
+#include "core/file_chooser.h"
 #include "core/viewer_document.h"
+#include "gui/qt_ui.h"
 
 namespace zz::gui {
 
@@ -13,13 +15,17 @@ void View_Glossary(QWidget* parent, User_Interface& ui, Settings_File& settings,
   // Open shows the busy cursor while it reads.
   std::optional<Viewer_Document> document = Viewer_Document::Open(ui, path);
   if (!document) return;
-  {
-    TViewer_form form(*document, path, std::move(editor), parent);
+  TViewer_form form(*document, path, std::move(editor), parent);
+  // Another name for a glossary that cannot be stored where it is.
+  Full_Base_file chooser(ui, settings, Owner_Of(parent), Choosers::Glossary_Save);
+  for (;;) {
     form.exec();
+    // Close repaints the windows first, then saves and rebuilds the glossary.
+    const Busy_Scope busy(ui);
+    if (document->Close(ui, settings, chooser, path)) return;
+    // Not stored, and no other name chosen: back to the viewer, every change
+    // still in the document.
   }
-  // Close repaints the windows first, then saves and rebuilds the glossary.
-  Busy_Scope busy(ui);
-  document->Close(ui, settings, path);
 }
 
 }  // namespace zz::gui

@@ -19,12 +19,15 @@ namespace zz::gui {
 // Nothing happens for an empty path. When the glossary cannot be read as one,
 // the message has been shown and nothing is rewritten. The busy cursor shows
 // while the glossary is read and while it is rewritten, not while the window
-// is up. path becomes the file's new name when the read-only question moved
-// the save to another file. The window is destroyed on every path.
+// is up. path becomes the file's new name when the read-only question or the
+// person moved the save to another file. The window is destroyed on every
+// path.
+//
+// When the glossary cannot be stored, the person is told the file and the
+// reason and may choose another name in the glossary save dialog; cancelling
+// it brings the viewer back with every change (Viewer_Document::Close).
 //
 // editor is the entry editor the window calls (Edit_Entry when empty).
-// Throws EInOutError when the text cannot be saved; the View command
-// answers it.
 // REQUIRES: a QApplication exists.
 void View_Glossary(QWidget* parent, User_Interface& ui, Settings_File& settings, std::string& path,
                    Entry_Editor editor = {});

@@ -173,7 +173,9 @@ const Command View = [](Scripted_UI& ui, Settings_File& settings, const Files& f
     if (!document) return;
     std::string path = chosen;
     Busy_Scope busy(ui);
-    document->Close(ui, settings, path);
+    Full_Base_file chooser(ui, settings, nullptr, Choosers::Glossary_Save);
+    ui.Choose_Next(std::nullopt);  // no other name, should the glossary not be stored
+    document->Close(ui, settings, chooser, path);
   });
 };
 
@@ -496,7 +498,12 @@ TEST_F(BadInput, OutputsThatCannotBeWritten) {
       {"export", Export, glossary, false},
       {"condense", Condense_In_Place, glossary, true},
       {"rebuild", Rebuild, glossary, true},
-      {"view", View, glossary, true},
+      // The viewer says why and offers another name; the person cancels
+      // that dialog (and would be back in the viewer, every change kept).
+      {"view", View, glossary, true, Command_Outcome::Completed,
+       {{"The glossary cannot be saved as {out}:\r\nFile too large\r\n\r\nYour changes are "
+         "kept. Choose another name to save the glossary under, or cancel to return to the "
+         "viewer.", "Save the glossary", Warning}}},
       // The join into the merge's own file is the first write, and its message
       // names that file, not the output the person chose.
       {"merge", Merge, glossary, false, Command_Outcome::Failed,

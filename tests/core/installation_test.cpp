@@ -292,6 +292,18 @@ TEST(InstallationData, BuiltInFilesAreTheShippedOnes) {
   }
 }
 
+TEST_F(Installation, LongFoldersAreWrittenAndReadWhole) {
+  // The program reads its folders whole, so no length stops the installation.
+  options_.program_folder = dir_.File(std::string(200, 'a') + "/" + std::string(200, 'b'));
+  ASSERT_TRUE(Install(options_).Succeeded());
+  const std::optional<Working_Folders> folders = Install_Check(Settings());
+  ASSERT_TRUE(folders.has_value());
+  EXPECT_EQ(folders->program, options_.program_folder);
+  EXPECT_EQ(folders->glossary, options_.program_folder + "/Glossary");
+  EXPECT_EQ(Chooser_Folder(Settings(), Setting::Kind::Formula),
+            options_.program_folder + "/Formula");
+}
+
 TEST_F(InstallationFailure, StopsBeforeTheSettingsFile) {
   struct Case {
     const char* name;
@@ -301,11 +313,6 @@ TEST_F(InstallationFailure, StopsBeforeTheSettingsFile) {
     bool program_made;           // whether the program folder was made before the stop
   };
   const std::string folder = dir_.File("Zididi Zezuve");
-  // Program folders of a given length: the program reads at most 259
-  // characters of "Program Directory" and 256 of a file chooser's folder.
-  const auto long_folder = [this](std::size_t length) {
-    return dir_.File(std::string(length - dir_.Path().size() - 1, 'a'));
-  };
   const std::vector<Case> cases = {
       {"program folder under a file", dir_.File("plain"), dir_.File("plain/Zididi Zezuve"),
        dir_.File("plain") + " exists but is not a folder", false},
@@ -314,10 +321,6 @@ TEST_F(InstallationFailure, StopsBeforeTheSettingsFile) {
        true},
       {"data folder taken by a file", dir_.File("data"), "",
        dir_.File("data") + " exists but is not", true},
-      {"program folder too long", "", long_folder(260),
-       "the program reads at most 259 characters of \"Program Directory\"", false},
-      {"chooser folder too long", "", long_folder(248),
-       "the program reads at most 256 characters of \"Glossary Directory\"", false},
       {"name ending in a blank", "", dir_.File("Zididi Zezuve "), "begins or ends with a blank",
        false},
       {"name with a line break", "", dir_.File("Zididi\nZezuve"), "holds a line break", false},

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/file_io.h"
+#include "support/file_size_limit.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -162,8 +163,11 @@ TEST_F(MainCommands, ExceptionsBecomeTheProgramsMessages) {
 
   // A glossary that cannot be stored is an ordinary error.
   ui_.Choose_Next(dir_.File("my.words.txt"));
-  ui_.Choose_Next(dir_.File("no/such/folder/my.glo"));
-  EXPECT_EQ(commands_.Import_Command(Main_Commands::Import::Text), Command_Outcome::Error);
+  ui_.Choose_Next(dir_.File("my.glo"));
+  {
+    const test::File_Size_Limit full_disk(0);
+    EXPECT_EQ(commands_.Import_Command(Main_Commands::Import::Text), Command_Outcome::Error);
+  }
   EXPECT_EQ(ui_.Messages().back().text, generic);
 }
 

@@ -255,6 +255,26 @@ TEST_F(MergeSession, AReadOnlyOutputAsksTheQuestion) {
   }
 }
 
+// A Scripted_UI that takes a folder away when the work after a file dialog
+// starts (its busy cursor): the save dialog refuses a folder that does not
+// exist, so a chosen folder must go after the choice for a copy to meet a
+// missing one.
+class Folder_Removing_UI : public Scripted_UI {
+ public:
+  std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override {
+    chosen_ = true;
+    return Scripted_UI::Choose_File(dialog);
+  }
+  void Busy_Cursor() override {
+    if (chosen_ && !remove.empty()) std::filesystem::remove_all(remove);
+    Scripted_UI::Busy_Cursor();
+  }
+  std::string remove;
+
+ private:
+  bool chosen_ = false;
+};
+
 TEST_F(MergeSession, TheTemporaryFileGoesOnEveryFailure) {
   Write_File(Glo("good.glo"), Glossary("good", {}));
   Write_File(Glo("junk.glo"), "not a glossary at all");
@@ -270,7 +290,9 @@ TEST_F(MergeSession, TheTemporaryFileGoesOnEveryFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Scripted_UI ui;
+    Folder_Removing_UI ui;
+    std::filesystem::create_directories(std::filesystem::path(c.output).parent_path());
+    if (c.output == dir_.File("missing/out.glo")) ui.remove = dir_.File("missing");
     Merge_dialog dialog(ui, settings_, folders_, owner_);
     dialog.Add({c.row});
     ui.Choose_Next(c.output);

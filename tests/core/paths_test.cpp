@@ -51,14 +51,17 @@ TEST(PathsSplit, PosixStyle) {
       Path_Style::Posix);
 }
 
-TEST(PathsSplit, LongExtensionIsCut) {
-  const std::string extension = "." + std::string(300, 'e');
+TEST(PathsSplit, LongPathsAreTakenWhole) {
+  // A name2 beside a file of a long extension, say, must keep all of it.
+  const std::string folder = "/" + std::string(300, 'f') + "/";
+  const std::string extension = ".\xC3\xA9" + std::string(300, 'e') + ".glo";
   for (Path_Style style : {Path_Style::Posix, Path_Style::Windows}) {
-    const Path_Parts parts = Split_Path("name" + extension, style);
+    const std::string path = (style == Path_Style::Windows ? "C:\\" : folder) + "name" + extension;
+    const Path_Parts parts = Split_Path(path, style);
     EXPECT_EQ(parts.base, "name");
-    EXPECT_EQ(parts.extension, extension.substr(0, Max_Extension_Length));
+    EXPECT_EQ(parts.extension, extension);
+    EXPECT_EQ(parts.folder + parts.base + parts.extension, path);
   }
-  EXPECT_EQ(Split_Path("n" + extension.substr(0, 210)).extension.size(), 210u);
 }
 
 }  // namespace

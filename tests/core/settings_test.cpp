@@ -299,8 +299,10 @@ TEST_F(SettingsInstall, ProgramDirectoryAloneLeavesTheOtherFoldersAtTheirDefault
   EXPECT_EQ(Temp_File_Name(Settings()), "/opt/vn/Temp/tmp.tmp");
 }
 
-TEST_F(SettingsInstall, FoldersComeFromTheFileCutTo259) {
-  const std::string long_folder = "/" + std::string(299, 'l');
+TEST_F(SettingsInstall, FoldersComeFromTheFileWhole) {
+  // A two-byte UTF-8 letter across each of the classic capacities.
+  std::string long_folder = "/";
+  while (long_folder.size() < 300) long_folder += "l\xC3\xA9";
   Given("[Directories]\nProgram Directory=" + long_folder +
         "\n"
         "Glossary Directory=/g\n"
@@ -309,12 +311,13 @@ TEST_F(SettingsInstall, FoldersComeFromTheFileCutTo259) {
         "Temp Directory=/tmp/zz\n");
   const std::optional<Working_Folders> folders = Install_Check(Settings());
   ASSERT_TRUE(folders.has_value());
-  EXPECT_EQ(folders->program, long_folder.substr(0, 259));
+  EXPECT_EQ(folders->program, long_folder);
   EXPECT_EQ(folders->glossary, "/g");
   EXPECT_EQ(folders->glossary_pdb, "/p");
   EXPECT_EQ(folders->text, "/t");
   EXPECT_EQ(folders->temp, "/tmp/zz");
-  EXPECT_EQ(Temp_File_Name(Settings()), long_folder.substr(0, 260) + "/Temp/tmp.tmp");
+  EXPECT_EQ(Temp_File_Name(Settings()), long_folder + "/Temp/tmp.tmp");
+  EXPECT_EQ(Chooser_Folder(Settings(), Setting::Kind::Formula), long_folder + "/Formula");
 }
 
 TEST_F(SettingsInstall, TempFileWithoutSettingsIsUnderTheProductFolder) {
@@ -334,9 +337,13 @@ TEST_F(SettingsInstall, ChoosersOfGlossariesMoveTheStartupGlossaryFolder) {
   EXPECT_EQ(Chooser_Folder(settings, Setting::Kind::Glossary), "/home/u/lists");
   EXPECT_EQ(settings.Read_String(Setting::Last_Use, "Glossary Name", "", Chooser_Capacity),
             "/home/u/lists/a.glo");
-  // A chooser's folder is cut to 256 characters, its default too.
+  // A chooser's folder is read whole, its default too.
+  const std::string long_folder = "/" + std::string(300, 'g');
+  ASSERT_TRUE(settings.Write_String(Setting::Directories,
+                                    Chooser_Folder_Key(Setting::Kind::Glossary), long_folder));
+  EXPECT_EQ(Chooser_Folder(settings, Setting::Kind::Glossary), long_folder);
   Given("[Directories]\nProgram Directory=/" + std::string(300, 'p') + "\n");
-  EXPECT_EQ(Chooser_Folder(settings, Setting::Kind::Text).size(), 256u);
+  EXPECT_EQ(Chooser_Folder(settings, Setting::Kind::Text), "/" + std::string(300, 'p') + "/Text");
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "core/viewer_document.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +15,7 @@
 
 #include "core/file_io.h"
 #include "core/streams.h"
+#include "support/file_size_limit.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -23,6 +28,7 @@ using test::Fruit_Full;
 using test::Fruit_Full_Lines;
 using test::Lines;
 using test::Read_File;
+using test::Recorded_Message;
 using test::Scripted_UI;
 using test::Temp_Dir;
 using test::Write_File;
@@ -58,6 +64,9 @@ class ViewerDocument : public ::testing::Test {
 
   Temp_Dir dir_;
   Scripted_UI ui_;
+  // The glossary save chooser of a close that cannot store the glossary.
+  Settings_File chooser_settings_{dir_.File("chooser.ini"), dir_.Path()};
+  Full_Base_file chooser_{ui_, chooser_settings_, nullptr, Choosers::Glossary_Save};
 };
 
 const Entries Fruit_Entries = {{"", ""},
@@ -221,7 +230,7 @@ TEST_F(ViewerDocument, AddToATextWithoutEndLineAppendsOne) {
 
   // The entry reaches the file: a word filed under the letter a.
   std::string path = Path();
-  document.Close(ui_, Settings(""), path);
+  document.Close(ui_, Settings(""), chooser_, path);
   const std::optional<Viewer_Document> reopened = Viewer_Document::Open(ui_, path, "en");
   ASSERT_TRUE(reopened);
   EXPECT_EQ(All(*reopened), (Entries{{"", ""}, {"a", "about"}, {"gm", "good morning"}}));
@@ -446,7 +455,7 @@ TEST_F(ViewerDocument, CloseSavesRebuildsAndCondenses) {
     SCOPED_TRACE(c.ini);
     const Viewer_Document document = Open(Fruit_Full);
     std::string path = Path();
-    document.Close(ui_, Settings(c.ini), path);
+    document.Close(ui_, Settings(c.ini), chooser_, path);
     EXPECT_EQ(path, Path());
     EXPECT_EQ(Read_File(Path()), *c.result);
 
@@ -455,7 +464,7 @@ TEST_F(ViewerDocument, CloseSavesRebuildsAndCondenses) {
         Lines({"[Glossary fruit   5   6]", "; a comment", "[Phrases]", "ty\tthank you",
                "gm\tgood morning", "tyvm\tthank you very much", "[Words]", "{10} b\tbanana",
                "a\tapple", "[end]", ""});
-    Open(with_comment).Close(ui_, Settings(c.ini), path);
+    Open(with_comment).Close(ui_, Settings(c.ini), chooser_, path);
     EXPECT_EQ(Read_File(Path()), *c.result);
   }
   EXPECT_TRUE(ui_.Messages().empty());
@@ -468,7 +477,7 @@ TEST_F(ViewerDocument, CloseOnAReadOnlyGlossaryFollowsTheNewName) {
   test::Set_Read_Only(Path(), true);
   ui_.Answer_Next(Answer::No);
   std::string path = Path();
-  document.Close(ui_, Settings(""), path);
+  document.Close(ui_, Settings(""), chooser_, path);
   EXPECT_EQ(path, dir_.File("view2.glo"));
   EXPECT_EQ(Read_File(Path()), Fruit_Full);
   std::string expected = Fruit_Condensed;
@@ -476,6 +485,191 @@ TEST_F(ViewerDocument, CloseOnAReadOnlyGlossaryFollowsTheNewName) {
   EXPECT_EQ(Read_File(path), expected);
   ASSERT_EQ(ui_.Messages().size(), 1u);
   EXPECT_EQ(ui_.Unused_Answers(), 0u);
+}
+
+// The message of a close whose glossary could not be stored at path.
+std::string Unsaved_Message(const std::string& path, const std::string& reason) {
+  return "The glossary cannot be saved as " + path + ":\r\n" + reason +
+         "\r\n\r\nYour changes are kept. Choose another name to save the glossary under, or "
+         "cancel to return to the viewer.";
+}
+
+bool Holds_Line(const Viewer_Document& document, const std::string& line) {
+  const std::vector<std::string>& lines = document.Glossary_Lines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(ViewerDocument, AGlossaryInAFolderThatIsGoneKeepsItsChangesUntilSavedElsewhere) {
+  const std::string folder = dir_.File("lists");
+  std::filesystem::create_directory(folder);
+  std::string path = folder + "/view.glo";
+  Write_File(path, Fruit_Full);
+  std::optional<Viewer_Document> document = Viewer_Document::Open(ui_, path, "en");
+  ASSERT_TRUE(document);
+  document->Add("ab", "about");
+  std::filesystem::remove_all(folder);
+
+  // The person cancels the save dialog: back to the viewer, nothing lost.
+  const Settings_File settings = Settings("");
+  ui_.Choose_Next(std::nullopt);
+  EXPECT_FALSE(document->Close(ui_, settings, chooser_, path));
+  test::Expect_One_Message(ui_, Unsaved_Message(path, "No such file or directory"),
+                           Save_Failed_Caption, Mb::Icon_Warning | Mb::Ok);
+  ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  EXPECT_EQ(ui_.Dialogs()[0].mode, File_Dialog::Mode::Save);
+  EXPECT_EQ(ui_.Dialogs()[0].title, "Save Glossary As");
+  EXPECT_EQ(ui_.Dialogs()[0].file_name, "view.glo");
+  EXPECT_EQ(path, folder + "/view.glo");
+  EXPECT_TRUE(Holds_Line(*document, "ab\tabout"));
+
+  // Closed again, saved under another name: all of it reaches that file.
+  const std::string elsewhere = dir_.File("elsewhere.glo");
+  ui_.Choose_Next(elsewhere);
+  EXPECT_TRUE(document->Close(ui_, settings, chooser_, path));
+  EXPECT_EQ(path, elsewhere);
+  std::optional<Viewer_Document> saved = Viewer_Document::Open(ui_, elsewhere, "en");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Size(), Fruit_Entries.size() + 1);
+  EXPECT_EQ(saved->Find_Short(-1, 1, "ab"), 1u);
+  EXPECT_EQ(ui_.Messages().size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "the missing folder is not made";
+}
+
+TEST_F(ViewerDocument, AFullDiskLeavesTheGlossaryAsItWasAndAsksAgainForEveryName) {
+  Viewer_Document document = Open(Fruit_Full);
+  document.Delete(1);
+  const Settings_File settings = Settings("");
+  std::string path = Path();
+  {
+    const test::File_Size_Limit limit(64);
+    ui_.Choose_Next(dir_.File("other.glo"));  // just as full
+    ui_.Choose_Next(std::nullopt);
+    EXPECT_FALSE(document.Close(ui_, settings, chooser_, path));
+  }
+  ASSERT_EQ(ui_.Messages().size(), 2u);
+  EXPECT_EQ(ui_.Messages()[0].text, Unsaved_Message(Path(), "File too large"));
+  EXPECT_EQ(ui_.Messages()[1].text, Unsaved_Message(dir_.File("other.glo"), "File too large"));
+  EXPECT_EQ(ui_.Dialogs().size(), 2u);
+  EXPECT_EQ(ui_.Dialogs()[1].file_name, "other.glo") << "proposes the name that failed last";
+  EXPECT_EQ(path, Path());
+  EXPECT_EQ(Read_File(Path()), Fruit_Full);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("other.glo")));
+
+  // With room again, the same document closes over its own file.
+  EXPECT_TRUE(document.Close(ui_, settings, chooser_, path));
+  std::string expected = Fruit_Condensed;
+  expected.erase(expected.find("a\t apple\r\n"), 10);
+  EXPECT_EQ(Read_File(Path()), expected);
+  EXPECT_EQ(ui_.Messages().size(), 2u);
+}
+
+TEST_F(ViewerDocument, ARebuildThatCannotBeStoredLeavesTheSavedChangesAndSaysWhy) {
+  // The condensed text with its new line fits; the full form that the
+  // rebuild writes does not.
+  Viewer_Document document = Open(Fruit_Condensed);
+  document.Add("ab", "about");
+  const std::size_t saved_size = [&document] {
+    std::size_t size = 0;
+    for (const std::string& line : document.Glossary_Lines()) size += line.size() + 2;
+    return size;
+  }();
+  ASSERT_LT(saved_size + 10, Fruit_Full.size());
+  std::string path = Path();
+  {
+    const test::File_Size_Limit limit(saved_size + 10);
+    EXPECT_TRUE(document.Close(ui_, Settings(""), chooser_, path));
+  }
+  test::Expect_One_Message(ui_,
+                           "The glossary " + Path() +
+                               " was saved with your changes, but could not be rebuilt:\r\n"
+                               "File too large",
+                           Save_Failed_Caption, Mb::Icon_Warning | Mb::Ok);
+  EXPECT_NE(Read_File(Path()).find("ab\tabout\r\n"), std::string::npos);
+  EXPECT_TRUE(ui_.Dialogs().empty());
+}
+
+// Runs body in a child process as the unprivileged user 65534 (when the
+// tests run as root); returns what body reported, "" when all was well.
+std::string Run_As_Nobody(const std::function<std::string()>& body) {
+  int report[2];
+  if (::pipe(report) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    ::close(report[0]);
+    std::string result;
+    if (::geteuid() == 0 &&
+        (::setresgid(65534, 65534, 65534) != 0 || ::setgroups(0, nullptr) != 0 ||
+         ::setresuid(65534, 65534, 65534) != 0)) {
+      result = "cannot become user 65534";
+    } else {
+      result = body();
+    }
+    const ssize_t written = ::write(report[1], result.data(), result.size());
+    ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+  }
+  ::close(report[1]);
+  std::string result;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
+    result.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(report[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child failed)";
+  return result;
+}
+
+TEST_F(ViewerDocument, AGlossaryInAFolderTheUserCannotWriteKeepsItsChanges) {
+  // A shared folder: the glossary may be read and written, the folder not.
+  const std::string shared = dir_.File("shared");
+  const std::string mine = dir_.File("mine");
+  std::filesystem::create_directory(shared);
+  std::filesystem::create_directory(mine);
+  const std::string path = shared + "/team.glo";
+  Write_File(path, Fruit_Full);
+  Write_File(dir_.File("RARUDADE.INI"), "");
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir_.Path(), perms::all);
+  std::filesystem::permissions(mine, perms::all);
+  std::filesystem::permissions(dir_.File("RARUDADE.INI"), perms::all);
+  std::filesystem::permissions(
+      path, perms::all & ~perms::owner_exec & ~perms::group_exec & ~perms::others_exec);
+  std::filesystem::permissions(shared, perms::owner_all | perms::group_read | perms::group_exec |
+                                           perms::others_read | perms::others_exec);
+
+  const std::string report = Run_As_Nobody([&]() -> std::string {
+    Scripted_UI ui;
+    ui.Answer_Next(Answer::No);  // should the read-only question come: another name
+    Settings_File settings(dir_.File("RARUDADE.INI"), dir_.Path());
+    Settings_File chooser_settings(dir_.File("chooser.ini"), dir_.Path());
+    Full_Base_file chooser(ui, chooser_settings, nullptr, Choosers::Glossary_Save);
+    std::optional<Viewer_Document> document = Viewer_Document::Open(ui, path, "en");
+    if (!document) return "did not open";
+    document->Delete(1);
+    std::string current = path;
+    ui.Choose_Next(std::nullopt);
+    if (document->Close(ui, settings, chooser, current)) return "closed over an unwritable folder";
+    if (current != path) return "the path moved to " + current;
+    const Recorded_Message& said = ui.Messages().back();
+    if (said.caption != Save_Failed_Caption ||
+        said.text.find(shared + "/team") == std::string::npos ||
+        said.text.find("Permission denied") == std::string::npos) {
+      return "message: " + said.text;
+    }
+    if (document->Size() != Fruit_Entries.size() - 1) return "the change is gone";
+    ui.Choose_Next(mine + "/team.glo");
+    if (!document->Close(ui, settings, chooser, current)) return "not saved in my folder";
+    if (current != mine + "/team.glo") return "saved as " + current;
+    return {};
+  });
+  EXPECT_EQ(report, "");
+  EXPECT_EQ(Read_File(path), Fruit_Full) << "the team's glossary is as it was";
+  std::string expected = Fruit_Condensed;
+  expected.erase(expected.find("a\t apple\r\n"), 10);
+  EXPECT_EQ(Read_File(mine + "/team.glo"), expected);
+  EXPECT_EQ(std::filesystem::directory_iterator(shared)->path(), path) << "nothing left beside it";
 }
 
 TEST(ViewerDocumentEditor, SuggestsSixInitials) {

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
+#include <filesystem>
 #include <stdexcept>
 
 #include "gui/modal_window.h"
@@ -237,6 +238,49 @@ TEST_F(QtUiFileDialog, SaveAddsTheExtensionAndAsksBeforeReplacing) {
   EXPECT_TRUE(asked);
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->path, dir_.File("words.txt"));
+}
+
+TEST_F(QtUiFileDialog, SaveRefusesPatternsAndMissingFoldersAndStaysOpen) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string message;
+  } cases[] = {
+      {"the filter's pattern", "*.glo",
+       "*.glo is a pattern, not a file name: a name cannot contain * or ?."},
+      {"a question mark", "a?.glo",
+       "a?.glo is a pattern, not a file name: a name cannot "
+       "contain * or ?."},
+      {"a folder that does not exist", dir_.File("gone/words.glo"),
+       "The folder " + dir_.File("gone") + " does not exist."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    File_Dialog dialog = Dialog(File_Dialog::Mode::Save);
+    dialog.file_name = c.typed;
+    bool refused = false;
+    On_Next_Modal([&](QWidget& window) {
+      auto* box = qobject_cast<QFileDialog*>(&window);
+      ASSERT_NE(box, nullptr);
+      On_Next_Modal([&](QWidget& message) {
+        auto* warning = qobject_cast<QMessageBox*>(&message);
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->text(), QString::fromStdString(c.message));
+        EXPECT_EQ(warning->icon(), QMessageBox::Warning);
+        refused = true;
+        warning->button(QMessageBox::Ok)->click();
+      });
+      static_cast<QDialog*>(box)->accept();
+      EXPECT_TRUE(box->isVisible()) << "the dialog stays open";
+      box->selectFile(Qt_Path(dir_.File("fine.glo")));
+      static_cast<QDialog*>(box)->accept();
+    });
+    const std::optional<File_Choice> choice = ui_.Choose_File(dialog);
+    EXPECT_TRUE(refused);
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->path, dir_.File("fine.glo"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("*.glo")));
 }
 
 // Counts its paintings.

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -233,6 +235,38 @@ TEST(EditorForm, LooksAsDesigned) {
   EXPECT_EQ(Child<QLineEdit>(editor, "Short_edit")->text(), QStringLiteral("gd"));
 }
 
+TEST(EditorForm, OnlyEnteringTheShortFormBoxFromAnotherControlSuggests) {
+  // The focus also comes back to the box when the dialog is activated again
+  // (Alt+Tab away and back) or its context menu closes: what the person typed
+  // there stays.
+  const struct {
+    const char* name;
+    Qt::FocusReason reason;
+    bool suggests;
+  } cases[] = {
+      {"Tab", Qt::TabFocusReason, true},
+      {"Backtab", Qt::BacktabFocusReason, true},
+      {"mouse", Qt::MouseFocusReason, true},
+      {"access key", Qt::ShortcutFocusReason, true},
+      {"window activated again", Qt::ActiveWindowFocusReason, false},
+      {"popup closed", Qt::PopupFocusReason, false},
+      {"other", Qt::OtherFocusReason, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string short_form = "typed";
+    std::string expansion = "good day";
+    ASSERT_TRUE(Run_Editor(short_form, expansion, Editor_Mode::Edit, [&](TEditor_form& editor) {
+      auto* box = Child<QLineEdit>(editor, "Short_edit");
+      QFocusEvent focus_in(QEvent::FocusIn, c.reason);
+      QApplication::sendEvent(box, &focus_in);
+      EXPECT_EQ(box->text(), c.suggests ? QStringLiteral("gd") : QStringLiteral("typed"));
+      Child<QPushButton>(editor, "Ok_button")->click();
+    }));
+    EXPECT_EQ(short_form, c.suggests ? "gd" : "typed");
+  }
+}
+
 // --- the viewer ----------------------------------------------------------
 
 // An entry editor that answers from a script and records what it was asked.
@@ -348,7 +382,8 @@ class ViewerForm : public ::testing::Test {
   // Closes the window and the document as View_Glossary does.
   void Close() {
     form_.reset();
-    document_->Close(ui_, settings_, path_);
+    Full_Base_file chooser(ui_, settings_, nullptr, Choosers::Glossary_Save);
+    EXPECT_TRUE(document_->Close(ui_, settings_, chooser, path_));
   }
 
   Temp_Dir dir_;
@@ -760,6 +795,55 @@ TEST_F(ViewGlossary, FindAddDeleteAndCloseReachTheFile) {
                                                    "",
                                                    "",
                                                }));
+}
+
+TEST_F(ViewGlossary, AGlossaryThatCannotBeStoredBringsTheViewerBackWithItsChanges) {
+  const std::string folder = dir_.File("lists");
+  std::filesystem::create_directory(folder);
+  Write_File(folder + "/fruit.glo", test::Fruit_Full);
+  editor_.replies.push_back({true, "ab", "about"});
+  int shown = 0;
+  const auto rows = [](const TViewer_form& viewer) {
+    return Child<QTableView>(viewer, "Viewer_grid")->model()->rowCount();
+  };
+  On_Next_Modal([&](QWidget& window) {
+    auto* viewer = qobject_cast<TViewer_form*>(&window);
+    ASSERT_NE(viewer, nullptr);
+    ++shown;
+    Child<QPushButton>(*viewer, "Add_button")->click();
+    EXPECT_EQ(rows(*viewer), 7);
+    // The folder goes away while the viewer is open.
+    std::filesystem::remove_all(folder);
+    // No other name: the viewer comes back.
+    ui_.Choose_Next(std::nullopt);
+    On_Next_Modal([&, viewer](QWidget& again) {
+      auto* same = qobject_cast<TViewer_form*>(&again);
+      ASSERT_EQ(same, viewer);
+      ++shown;
+      EXPECT_EQ(rows(*same), 7) << "the new entry is still there";
+      EXPECT_EQ(ui_.Messages().size(), 1u);
+      EXPECT_TRUE(Balanced(ui_.Cursor_Trace())) << "no busy cursor while the window is up";
+      // Another name this time.
+      ui_.Choose_Next(dir_.File("elsewhere.glo"));
+      Child<QPushButton>(*same, "Close_button")->click();
+    });
+    Child<QPushButton>(*viewer, "Close_button")->click();
+  });
+  View(folder + "/fruit.glo");
+  EXPECT_EQ(shown, 2);
+  ASSERT_GE(ui_.Messages().size(), 2u);
+  EXPECT_EQ(ui_.Messages()[0].caption, Save_Failed_Caption);
+  EXPECT_NE(ui_.Messages()[0].text.find(folder + "/fruit.glo:\r\nNo such file or directory"),
+            std::string::npos)
+      << ui_.Messages()[0].text;
+  EXPECT_EQ(ui_.Messages().size(), 2u) << "the same message for the second close";
+  EXPECT_EQ(ui_.Dialogs().size(), 3u) << "the view dialog and two save dialogs";
+  EXPECT_EQ(ui_.Dialogs()[1].title, "Save Glossary As");
+  EXPECT_EQ(ui_.Dialogs()[1].owner, Owner_Of(form_.get()));
+  EXPECT_NE(Read_File(dir_.File("elsewhere.glo")).find("a\t about"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_TRUE(Balanced(ui_.Cursor_Trace()));
+  EXPECT_TRUE(form_->findChildren<TViewer_form*>().isEmpty()) << "the window is destroyed";
 }
 
 TEST_F(ViewGlossary, AGlossaryThatCannotBeReadShowsNoWindow) {
