@@ -395,8 +395,10 @@ bool Viewer_Document::Close(User_Interface& ui, const Settings_File& settings, B
     }
   }
   try {
-    Rebuild_Glossary(ui, path, true);
-    Post_Import_Step(ui, settings, path);
+    // Rebuilt and, as the settings say, condensed in one store.
+    std::string written;
+    Rebuild_Glossary(ui, path, true, &written, Post_Import_Form(settings));
+    if (!written.empty()) path = written;
   } catch (const EInOutError& error) {
     Show_Message(ui, nullptr, Unsorted_Text(error), Save_Failed_Caption, Mb::Icon_Warning | Mb::Ok);
   }

@@ -79,9 +79,9 @@ class Viewer_Document {
   std::optional<std::size_t> Find_Next(std::size_t top, int direction, std::string_view text) const;
 
   // The close sequence: saves the text over path (read-only question; path
-  // may change), rebuilds the glossary with phrases by short form, and runs
-  // the post-import step. Returns true when the text was stored; path then
-  // names the file.
+  // may change), then rebuilds the glossary with phrases by short form in the
+  // form the post-import step leaves (Post_Import_Form), in one store.
+  // Returns true when the text was stored; path then names the file.
   //
   // When the text cannot be stored (the file or its folder is not writable,
   // the disk is full), the file is left as it was and nothing is lost: the
@@ -92,8 +92,7 @@ class Viewer_Document {
   // person cancels the chooser: the document still holds every change, and
   // the viewer is to come back.
   //
-  // When the text was stored but the rebuild or the post-import step cannot
-  // store its result, the file holds the text with every change; the person
+  // When the text was stored but the rebuild cannot store its result, the file holds the text with every change; the person
   // is told the file and the reason, and the result is true.
   bool Close(User_Interface& ui, const Settings_File& settings, Base_File& chooser,
              std::string& path) const;

@@ -565,7 +565,7 @@ TEST_F(ViewerDocument, AFullDiskLeavesTheGlossaryAsItWasAndAsksAgainForEveryName
 
 TEST_F(ViewerDocument, ARebuildThatCannotBeStoredLeavesTheSavedChangesAndSaysWhy) {
   // The condensed text with its new line fits; the full form that the
-  // rebuild writes does not.
+  // rebuild writes when the settings keep glossaries in full form does not.
   Viewer_Document document = Open(Fruit_Condensed);
   document.Add("ab", "about");
   const std::size_t saved_size = [&document] {
@@ -577,7 +577,8 @@ TEST_F(ViewerDocument, ARebuildThatCannotBeStoredLeavesTheSavedChangesAndSaysWhy
   std::string path = Path();
   {
     const test::File_Size_Limit limit(saved_size + 10);
-    EXPECT_TRUE(document.Close(ui_, Settings(""), chooser_, path));
+    EXPECT_TRUE(
+        document.Close(ui_, Settings("[Customization]\nComments=1\n"), chooser_, path));
   }
   test::Expect_One_Message(ui_,
                            "The glossary " + Path() +
