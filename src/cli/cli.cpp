@@ -70,18 +70,23 @@ bool Formulas_Command(Run_Context& run) { return Import(run, Formulas_To_Glossar
 
 bool Pdb_Command(Run_Context& run) {
   // The glossary PDB brings its own short forms: phrases are ordered by them.
-  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output) {
-    return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short);
-  });
+  return Import(
+      run, [](User_Interface& ui, const std::string& input, std::string& output, Import_Notes&) {
+        return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+      });
 }
 
 bool Scriblet_Command(Run_Context& run) {
-  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output) {
-    return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short);
-  });
+  return Import(
+      run, [](User_Interface& ui, const std::string& input, std::string& output, Import_Notes&) {
+        return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short);
+      });
 }
 
-bool WordComplete_Command(Run_Context& run) { return Import(run, WordComplete_To_Glossary); }
+bool WordComplete_Command(Run_Context& run) {
+  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output,
+                        Import_Notes&) { return WordComplete_To_Glossary(ui, input, output); });
+}
 
 bool Export_Command(Run_Context& run) {
   const std::string& glossary = run.files[0];

@@ -10,10 +10,14 @@ namespace zz {
 
 bool Run_Import(User_Interface& ui, const Settings_File& settings, const Import_Converter& convert,
                 const std::string& input_path, std::string& output_path, Glossary_Form form) {
-  if (!convert(ui, input_path, output_path)) return false;
+  Import_Notes notes;
+  if (!convert(ui, input_path, output_path, notes)) return false;
   if (form == Glossary_Form::As_Settings_Say) Post_Import_Step(ui, settings, output_path);
   Show_Message(ui, nullptr, std::string(Import_Completed_Text) + output_path, Completion_Caption,
                Mb::Ok);
+  for (const Import_Note& note : notes) {
+    Show_Message(ui, nullptr, note.text, note.caption, Mb::Icon_Warning | Mb::Ok);
+  }
   return true;
 }
 

@@ -9,16 +9,18 @@
 #include <string>
 #include <string_view>
 
+#include "core/import_notes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 
 namespace zz {
 
 // An import: reads input_path, writes the glossary output_path (which the
-// read-only question may change). Returns false after its own message when it
+// read-only question may change) and adds to notes what the person is to be
+// told once it has completed. Returns false after its own message when it
 // could not; nothing is written then.
 using Import_Converter = std::function<bool(User_Interface& ui, const std::string& input_path,
-                                            std::string& output_path)>;
+                                            std::string& output_path, Import_Notes& notes)>;
 
 inline constexpr std::string_view Completion_Caption = "Importer";
 inline constexpr std::string_view Import_Completed_Text =
@@ -39,8 +41,8 @@ enum class Glossary_Form {
 
 // Runs convert, then the post-import step on output_path (which the
 // read-only question may change), then shows the completion message naming
-// output_path. Returns false, without a further message, when the converter
-// failed. Exceptions pass to the caller (see Run_Command).
+// output_path, then each note of the converter (warning icon). Returns false, without a further
+// message, when the converter failed. Exceptions pass to the caller (see Run_Command).
 bool Run_Import(User_Interface& ui, const Settings_File& settings, const Import_Converter& convert,
                 const std::string& input_path, std::string& output_path, Glossary_Form form);
 

@@ -26,15 +26,17 @@ Import_Converter Converter_Of(Main_Commands::Import which) {
     case Import::Formulas:
       return Formulas_To_Glossary;
     case Import::Glossary_Pdb:
-      return [](User_Interface& ui, const std::string& input, std::string& output) {
+      return [](User_Interface& ui, const std::string& input, std::string& output, Import_Notes&) {
         return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short);
       };
     case Import::Scriblet:
-      return [](User_Interface& ui, const std::string& input, std::string& output) {
+      return [](User_Interface& ui, const std::string& input, std::string& output, Import_Notes&) {
         return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short);
       };
     case Import::WordComplete:
-      return WordComplete_To_Glossary;
+      return [](User_Interface& ui, const std::string& input, std::string& output, Import_Notes&) {
+        return WordComplete_To_Glossary(ui, input, output);
+      };
   }
   return Text_To_Glossary;
 }

@@ -110,6 +110,7 @@ const Message Open_Error{"Error opening file", "{in}", Warning};
 const Message Cannot_Find{"Cannot find file: {in}", "Attempt to open Glossary fails", Error};
 const Message Not_Glossary{"{in} is not a glossary file or is empty.",
                            "Attempt to open Glossary fails", Error};
+Message Lines_Left_Out(std::string text) { return {std::move(text), "Lines left out", Warning}; }
 Message Format_Error(std::string_view kind) {
   return {"Incorrect file format. Conversion aborted.",
           "Converting " + std::string(kind) + " File: {in}", Warning};
@@ -243,6 +244,21 @@ TEST_F(BadInput, ImportInputs) {
        Added},
       {"formulas: random bytes", Formulas, "out.glo", K::File, random_, Outcome::Completed,
        {Import_Done}, Added},
+      // UTF-8 and UTF-16 are read as the letters they hold; a line with a
+      // character no glossary can hold is left out, and the person is told
+      // which after the completion message.
+      {"text: UTF-8", Text, "out.glo", K::File, "caf\xC3\xA9\n\xC3\x9C" "ber\n",
+       Outcome::Completed, {Import_Done}, Added},
+      {"text: UTF-16 with a line left out", Text, "out.glo", K::File,
+       std::string("\xFF\xFEo\0k\0\n\0\x92\x21\n\0", 12), Outcome::Completed,
+       {Import_Done, Lines_Left_Out("1 line of {in} holds characters that a glossary cannot hold "
+                                    "and was left out: line 2.")},
+       Added},
+      {"formulas: UTF-8 with lines left out", Formulas, "out.glo", K::File,
+       "ab=\xE2\x86\x92\nbrb=be right back\ncd=\xE2\x86\x90\n", Outcome::Completed,
+       {Import_Done, Lines_Left_Out("2 lines of {in} hold characters that a glossary cannot "
+                                    "hold and were left out: lines 1, 3.")},
+       Added},
       // A Palm database that cannot be read, or ends inside its header, is a
       // read error: the command guard answers it with the program's error
       // message, whose detail names the file and the reason.
