@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
   const long base_mb = Peak_Memory_Mb();
 
   Console_UI ui;
+  zz::Import_Notes notes;
   const Clock::time_point import_start = Clock::now();
-  const bool imported = zz::Text_To_Glossary(ui, input_path, output_path);
+  const bool imported = zz::Text_To_Glossary(ui, input_path, output_path, notes);
   const double import_seconds = Seconds_Since(import_start);
   const long import_peak_mb = Peak_Memory_Mb();
   const std::string full = zz::Load_File(output_path);

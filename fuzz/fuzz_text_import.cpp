@@ -1,8 +1,9 @@
 // Fuzz target: the text-line and formula imports. Bit 0 of the first byte
 // chooses the import (0: text lines, 1: formulas) and bit 1 the phrase order of
 // the rebuild below; the bytes after it are the input file. Besides what the
-// sanitizers catch, it checks that an import fails exactly when a line is
-// longer than Max_Line_Length, after the one format message; that a failed
+// sanitizers catch, it checks that an import fails exactly when a line (in
+// Windows-1252, once converted) is longer than Max_Line_Length, after the one
+// format message; that a failed
 // import writes nothing; and that a successful one writes a glossary titled by
 // the input's base name (up to its first dot) that the glossary loader reads
 // again.
@@ -15,6 +16,7 @@
 #include "core/file_io.h"
 #include "core/glossary_loader.h"
 #include "core/letters.h"
+#include "core/text_encoding.h"
 #include "core/text_import.h"
 #include "fuzz_support.h"
 
@@ -67,21 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::filesystem::remove(expected_output, error);
 
   Recording_UI ui;
+  Import_Notes notes;
   std::string output = expected_output;
   bool imported = false;
   try {
-    imported =
-        formulas ? Formulas_To_Glossary(ui, input, output) : Text_To_Glossary(ui, input, output);
+    imported = formulas ? Formulas_To_Glossary(ui, input, output, notes)
+                        : Text_To_Glossary(ui, input, output, notes);
   } catch (const EInOutError&) {
     fuzz::Fail("the glossary of an import could not be stored");
   }
 
-  if (imported == Has_Long_Line(bytes)) fuzz::Fail("the import misjudged the line lengths");
+  // Lines are measured in Windows-1252, after the conversion.
+  if (imported == Has_Long_Line(To_Cp1252_Text(std::string(bytes)).bytes)) {
+    fuzz::Fail("the import misjudged the line lengths");
+  }
   if (!imported) {
     if (ui.messages_ != 1 || ui.last_text_ != Format_Error_Text || ui.last_caption_ != input) {
       fuzz::Fail("a failed import did not show the format message alone");
     }
     if (File_Exists(expected_output)) fuzz::Fail("a failed import wrote a glossary");
+    if (!notes.empty()) fuzz::Fail("a failed import left a note");
     return 0;
   }
   if (output != expected_output) fuzz::Fail("the import renamed a glossary that did not exist");

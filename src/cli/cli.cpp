@@ -14,6 +14,7 @@
 #include "core/glossary_builder.h"
 #include "core/glossary_loader.h"
 #include "core/installation.h"
+#include "core/main_commands.h"
 #include "core/merge_session.h"
 #include "core/palm_database.h"
 #include "core/pdb_export.h"
@@ -61,29 +62,18 @@ void Tell_Written_Elsewhere(Run_Context& run, const std::string& input,
   }
 }
 
-bool Import(Run_Context& run, const Import_Converter& convert) {
-  return Run_Import(run.ui, run.settings, convert, run.files[0], run.files[1], run.form);
+bool Import(Run_Context& run, Main_Commands::Import which) {
+  return Run_Import(run.ui, run.settings, Converter_Of(which), run.files[0], run.files[1],
+                    run.form);
 }
 
-bool Text_Command(Run_Context& run) { return Import(run, Text_To_Glossary); }
-bool Formulas_Command(Run_Context& run) { return Import(run, Formulas_To_Glossary); }
-
-bool Pdb_Command(Run_Context& run) {
-  // The glossary PDB brings its own short forms: phrases are ordered by them.
-  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output,
-                        Write_Form form) {
-    return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short, form);
-  });
+bool Text_Command(Run_Context& run) { return Import(run, Main_Commands::Import::Text); }
+bool Formulas_Command(Run_Context& run) { return Import(run, Main_Commands::Import::Formulas); }
+bool Pdb_Command(Run_Context& run) { return Import(run, Main_Commands::Import::Glossary_Pdb); }
+bool Scriblet_Command(Run_Context& run) { return Import(run, Main_Commands::Import::Scriblet); }
+bool WordComplete_Command(Run_Context& run) {
+  return Import(run, Main_Commands::Import::WordComplete);
 }
-
-bool Scriblet_Command(Run_Context& run) {
-  return Import(run, [](User_Interface& ui, const std::string& input, std::string& output,
-                        Write_Form form) {
-    return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short, form);
-  });
-}
-
-bool WordComplete_Command(Run_Context& run) { return Import(run, WordComplete_To_Glossary); }
 
 bool Export_Command(Run_Context& run) {
   const std::string& glossary = run.files[0];

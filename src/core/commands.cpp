@@ -30,12 +30,17 @@ bool Run_Import(User_Interface& ui, const Settings_File& settings, const Import_
                 const std::string& input_path, std::string& output_path, Glossary_Form form) {
   if (!Check_Output_Is_Not_Input(ui, input_path, output_path)) return false;
   const Write_Form write_form = Form_Of(settings, form);
-  if (!Naming_Out_Of_Memory(input_path,
-                            [&] { return convert(ui, input_path, output_path, write_form); })) {
+  Import_Notes notes;
+  if (!Naming_Out_Of_Memory(input_path, [&] {
+        return convert(ui, input_path, output_path, notes, write_form);
+      })) {
     return false;
   }
   Show_Message(ui, nullptr, std::string(Import_Completed_Text) + output_path, Completion_Caption,
                Mb::Ok);
+  for (const Import_Note& note : notes) {
+    Show_Message(ui, nullptr, note.text, note.caption, Mb::Icon_Warning | Mb::Ok);
+  }
   return true;
 }
 

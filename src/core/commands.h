@@ -10,16 +10,19 @@
 #include <string_view>
 
 #include "core/glossary_builder.h"
+#include "core/import_notes.h"
 #include "core/messages.h"
 #include "core/settings.h"
 
 namespace zz {
 
 // An import: reads input_path, writes the glossary output_path (which the
-// read-only question may change) in the form given. Returns false after its
-// own message when it could not; nothing is written then.
-using Import_Converter = std::function<bool(User_Interface& ui, const std::string& input_path,
-                                            std::string& output_path, Write_Form form)>;
+// read-only question may change) in the form given, and adds to notes what
+// the person is to be told once it has completed. Returns false after its own
+// message when it could not; nothing is written then.
+using Import_Converter =
+    std::function<bool(User_Interface& ui, const std::string& input_path,
+                       std::string& output_path, Import_Notes& notes, Write_Form form)>;
 
 inline constexpr std::string_view Completion_Caption = "Importer";
 inline constexpr std::string_view Import_Completed_Text =
@@ -60,10 +63,11 @@ bool Check_Output_Is_Not_Input(User_Interface& ui, const std::string& input_path
 // Refuses an output that is the input (Check_Output_Is_Not_Input), then runs
 // convert, which writes the glossary output_path (the read-only question may
 // change it) in the form the post-import step leaves, so that the file is
-// stored once, whole, then shows the completion message naming output_path.
-// Returns false, without a further message, when the converter failed.
-// Memory that runs out is reported as EOut_Of_Memory naming input_path.
-// Other exceptions pass to the caller (see Run_Command).
+// stored once, whole, then shows the completion message naming output_path,
+// then each note of the converter (warning icon). Returns false, without a
+// further message, when the converter failed. Memory that runs out is
+// reported as EOut_Of_Memory naming input_path. Other exceptions pass to the
+// caller (see Run_Command).
 bool Run_Import(User_Interface& ui, const Settings_File& settings, const Import_Converter& convert,
                 const std::string& input_path, std::string& output_path, Glossary_Form form);
 

@@ -40,8 +40,9 @@ std::string_view Up_To_Nul(std::string_view text) { return text.substr(0, text.f
 // program's mark for a line break inside an expansion. Texts from handheld
 // databases may hold line breaks; written as they are, they would cut the
 // entry's line and could even start a section of their own.
+constexpr char Line_Break_Mark = '\xB6';
+
 void Append_One_Line(std::string& out, std::string_view text) {
-  constexpr char Line_Break_Mark = '\xB6';
   std::size_t start = 0;
   for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos;
        i = text.find_first_of("\r\n", start)) {
@@ -315,7 +316,16 @@ bool TGlossary::Add_Word(std::int32_t weight, std::string_view short_form, std::
   short_form = Up_To_Nul(short_form);
   word = Up_To_Nul(word);
   Text_Span key{texts_.size(), 0};
-  texts_ += short_form.empty() ? '\0' : Folded(short_form.front());
+  // The index letter comes from the short form as it would be written: a line
+  // break in front (a key or letter byte 10 or 13 of a handheld database)
+  // becomes the line-break mark, so that the word's line cannot break.
+  if (short_form.empty()) {
+    texts_ += '\0';
+  } else if (short_form.front() == '\r' || short_form.front() == '\n') {
+    texts_ += Line_Break_Mark;
+  } else {
+    texts_ += Folded(short_form.front());
+  }
   Append_One_Line(texts_, word);
   key.length = texts_.size() - key.offset;
 

@@ -75,8 +75,12 @@ class TGlossary {
 
   // Adds the word under the index letter that the first character of
   // short_form folds to (none for an empty short form), or adds weight to the
-  // same entry added before. Returns false, after the too-many message, when a
-  // new entry would be the (Max_Entries + 1)th word; a merge never fails.
+  // same entry added before. Line breaks in texts become the byte 182 (the
+  // line-break mark), in the word and in front of short_form alike, so that no
+  // written line breaks: a short form that begins with CR or LF files the word
+  // under 182, which the condenser drops as no letter a-z. Returns false,
+  // after the too-many message, when a new entry would be the
+  // (Max_Entries + 1)th word; a merge never fails.
   bool Add_Word(std::int32_t weight, std::string_view short_form, std::string_view word);
 
   // Rewrites short_form in place with Fix_Leading_Digit (2go becomes go2), then

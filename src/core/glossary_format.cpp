@@ -4,7 +4,9 @@
 #include <charconv>
 #include <limits>
 
+#include "core/cp1252.h"
 #include "core/letters.h"
+#include "core/paths.h"
 #include "core/streams.h"
 
 namespace zz {
@@ -296,6 +298,18 @@ void Append_Separated(std::string& line, const Number_Field& number) {
 constexpr std::size_t Prefix_Room = 32;
 
 }  // namespace
+
+std::string File_Title(const std::string& path) {
+  std::string title;
+  for (const char c : Utf8_To_Cp1252(Split_Path(path).base)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == ']') continue;
+    const bool control = byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D ||
+                         byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    title += control ? ' ' : c;
+  }
+  return title;
+}
 
 std::string Title_Line(std::string_view title, std::int32_t first, std::int32_t second) {
   std::string line;

@@ -111,6 +111,14 @@ struct Phrase_Statistics {
 };
 Phrase_Statistics Compute_Savings(std::int32_t weight, std::string_view expansion);
 
+// The title of a glossary named after the file at path (a UTF-8 path): the
+// file's base name (no folder, up to the first dot of the file name) in
+// Windows-1252, "?" for a character the code page lacks, every control
+// character (bytes 0-31 and 127, and the C1 controls 0x81, 0x8D, 0x8F, 0x90
+// and 0x9D) a blank, and without "]", so that a name cannot break or close the
+// title line. Never fails.
+std::string File_Title(const std::string& path);
+
 // Lines of the full form, without line end.
 std::string Title_Line(std::string_view title, std::int32_t first, std::int32_t second);
 std::string Include_Line(std::string_view name);

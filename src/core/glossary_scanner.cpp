@@ -29,7 +29,7 @@ class Line_Source {
   // input was not at its end before the read.
   bool Read() {
     const bool was_left = !stream_.At_End();
-    stream_.Read_Line(line_, Glossary_Line_Capacity);
+    stream_.Read_Line(line_);
     return was_left;
   }
   bool At_End() const { return stream_.At_End(); }

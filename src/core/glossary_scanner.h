@@ -3,9 +3,9 @@
 //
 // The condenser, the PDB export, the viewer and the glossary loader all read
 // glossaries through this scanner; they differ only in their handlers and in
-// the digit limits of the entry reader. Lines are read with
-// TTextStream::Read_Line at Glossary_Line_Capacity, so a handler never sees a
-// line longer than 15,999 characters.
+// the digit limits of the entry reader. Lines are read whole, whatever their
+// length (TTextStream::Read_Line), so that a line the program wrote reaches a
+// handler as it was written.
 //
 // A scan succeeds when the input ends with an empty line, or its last line is
 // an end line or an include line; the builder always writes such files. The

@@ -10,10 +10,6 @@
 
 namespace zz {
 
-namespace {
-
-// The converter of an import. The PDB-based imports bring their own short
-// forms, so their glossaries order phrases by short form.
 Import_Converter Converter_Of(Main_Commands::Import which) {
   using Import = Main_Commands::Import;
   switch (which) {
@@ -23,21 +19,22 @@ Import_Converter Converter_Of(Main_Commands::Import which) {
       return Formulas_To_Glossary;
     case Import::Glossary_Pdb:
       return [](User_Interface& ui, const std::string& input, std::string& output,
-                Write_Form form) {
+                Import_Notes&, Write_Form form) {
         return Pdb_To_Glossary(ui, input, output, Phrase_Order::By_Short, form);
       };
     case Import::Scriblet:
       return [](User_Interface& ui, const std::string& input, std::string& output,
-                Write_Form form) {
+                Import_Notes&, Write_Form form) {
         return Scriblet_To_Glossary(ui, input, output, Phrase_Order::By_Short, form);
       };
     case Import::WordComplete:
-      return WordComplete_To_Glossary;
+      return [](User_Interface& ui, const std::string& input, std::string& output,
+                Import_Notes&, Write_Form form) {
+        return WordComplete_To_Glossary(ui, input, output, form);
+      };
   }
   return Text_To_Glossary;
 }
-
-}  // namespace
 
 Main_Commands::Main_Commands(User_Interface& ui, Settings_File& settings, Owner owner)
     : ui_(ui),

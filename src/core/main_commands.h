@@ -71,4 +71,8 @@ class Main_Commands {
   std::function<void()> listener_;
 };
 
+// The converter of an import, for both front ends. The PDB-based imports
+// bring their own short forms, so their glossaries order phrases by short form.
+Import_Converter Converter_Of(Main_Commands::Import which);
+
 }  // namespace zz

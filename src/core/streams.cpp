@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <new>
 
 #include "core/file_io.h"
@@ -79,6 +80,10 @@ void VN_MemoryStream::Save_To_File(User_Interface& ui, std::string& path) {
   // What lies beyond the position was never written by this writer.
   if (position_ < data_.size()) data_.resize(position_);
   zz::Save_To_File(ui, data_, path);
+}
+
+void TTextStream::Read_Line(std::string& line) {
+  Read_Line(line, std::numeric_limits<std::size_t>::max());
 }
 
 void TTextStream::Read_Line(std::string& line, std::size_t capacity) {

@@ -26,10 +26,6 @@ class VN_Stream_Exception : public std::out_of_range {
   VN_Stream_Exception() : std::out_of_range("stream position out of range") {}
 };
 
-// The longest line the glossary readers take: Read_Line with this capacity
-// returns lines of at most 15,999 characters.
-inline constexpr std::size_t Glossary_Line_Capacity = 16000;
-
 // The caption and text of the question asked before a read-only file is
 // overwritten; %s stands for the path.
 inline constexpr std::string_view Read_Only_Caption = "Save the file";
@@ -89,13 +85,18 @@ class TTextStream : public VN_MemoryStream {
  public:
   using VN_MemoryStream::VN_MemoryStream;
 
-  // Reads the next line into line, without its line end. A line end is a
-  // lone CR or LF or any pair of them (CR LF, LF CR, CR CR, LF LF). A line
-  // longer than capacity - 1 characters comes back in pieces of capacity - 1
-  // characters; a line of exactly capacity - 1 characters comes back whole,
-  // with its line end. At the end of the stream, line is empty.
+  // Reads the next line into line, whole whatever its length, without its
+  // line end. A line end is a lone CR or LF or any pair of them (CR LF, LF CR,
+  // CR CR, LF LF). At the end of the stream, line is empty. The glossary
+  // readers read this way, so that no line the program writes is cut when it
+  // is read back.
+  void Read_Line(std::string& line);
+
+  // As Read_Line(line), except that a line longer than capacity - 1
+  // characters comes back in pieces of capacity - 1 characters; a line of
+  // exactly capacity - 1 characters comes back whole, with its line end.
   // REQUIRES: capacity >= 2.
-  void Read_Line(std::string& line, std::size_t capacity = Glossary_Line_Capacity);
+  void Read_Line(std::string& line, std::size_t capacity);
 };
 
 // The text of a file being written, assembled in memory and stored whole.

@@ -1,11 +1,12 @@
 #include "core/text_import.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "core/cp1252.h"
 #include "core/file_io.h"
+#include "core/glossary_format.h"
 #include "core/letters.h"
-#include "core/paths.h"
+#include "core/text_encoding.h"
 
 namespace zz {
 
@@ -42,15 +43,52 @@ void Show_Format_Error(User_Interface& ui, const std::string& input_path) {
   Show_Message(ui, nullptr, Format_Error_Text, input_path, Mb::Icon_Warning | Mb::Ok);
 }
 
-// Reads the lines of reader into glossary and adds the title at the end.
-// Returns false after the format message when a line is too long.
+// The lines of an input that hold characters Windows-1252 lacks.
+struct Left_Out_Lines {
+  std::size_t count = 0;
+  std::vector<std::size_t> first;  // the first Max_Listed_Lines line numbers, from 1
+};
+
+// Tells which lines of a converted text hold a character that the code page
+// lacks, given the lines in order.
+class Unmappable_Finder {
+ public:
+  explicit Unmappable_Finder(const Cp1252_Text& text)
+      : base_(text.bytes.data()), offsets_(text.unmappable) {}
+
+  // Whether line, a view into the text that comes after every line asked
+  // about before, holds such a character.
+  bool Holds_One(std::string_view line) {
+    const auto start = static_cast<std::size_t>(line.data() - base_);
+    while (next_ < offsets_.size() && offsets_[next_] < start) ++next_;
+    return next_ < offsets_.size() && offsets_[next_] < start + line.size();
+  }
+
+ private:
+  const char* base_;
+  const std::vector<std::size_t>& offsets_;
+  std::size_t next_ = 0;
+};
+
+// Reads the lines of text into glossary and adds the title at the end. A line
+// with a character that the code page lacks is left out and counted in
+// left_out. Returns false after the format message when a line is too long.
 bool Read_Lines(User_Interface& ui, const std::string& input_path, Import_Mode mode,
-                Text_Line_Reader& reader, TGlossary& glossary) {
+                const Cp1252_Text& text, TGlossary& glossary, Left_Out_Lines& left_out) {
+  Text_Line_Reader reader(text.bytes);
+  Unmappable_Finder unmappable(text);
+  std::size_t line_number = 0;
   while (!reader.At_End()) {
     const std::optional<std::string_view> read = reader.Read_Line();
     if (!read) {
       Show_Format_Error(ui, input_path);
       return false;
+    }
+    ++line_number;
+    if (unmappable.Holds_One(*read)) {
+      if (left_out.first.size() < Max_Listed_Lines) left_out.first.push_back(line_number);
+      ++left_out.count;
+      continue;
     }
     if (mode == Import_Mode::Formulas) {
       Add_Formula_Line(glossary, *read);
@@ -67,8 +105,27 @@ bool Read_Lines(User_Interface& ui, const std::string& input_path, Import_Mode m
   return Add_File_Title(glossary, input_path);
 }
 
+// The note on the lines left out of input_path.
+Import_Note Left_Out_Note(const std::string& input_path, const Left_Out_Lines& left_out) {
+  const bool one = left_out.count == 1;
+  std::string text = std::to_string(left_out.count) + (one ? " line of " : " lines of ") +
+                     input_path +
+                     (one ? " holds characters that a glossary cannot hold and was left out: line "
+                          : " hold characters that a glossary cannot hold and were left out: "
+                            "lines ");
+  for (std::size_t i = 0; i < left_out.first.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(left_out.first[i]);
+  }
+  if (left_out.count > left_out.first.size()) {
+    text += " and " + std::to_string(left_out.count - left_out.first.size()) + " more";
+  }
+  text += ".";
+  return {std::move(text), std::string(Left_Out_Caption)};
+}
+
 bool Import(User_Interface& ui, const std::string& input_path, std::string& output_path,
-            Import_Mode mode, Write_Form form) {
+            Import_Notes& notes, Import_Mode mode, Write_Form form) {
   std::string bytes;
   try {
     bytes = Load_File(input_path);
@@ -79,11 +136,13 @@ bool Import(User_Interface& ui, const std::string& input_path, std::string& outp
     return false;
   }
   Busy_Scope busy(ui);
+  const Cp1252_Text text = To_Cp1252_Text(std::move(bytes));
   TGlossary glossary(ui, output_path, Phrase_Order::By_Group, form);
-  Text_Line_Reader reader(bytes);
-  if (!Read_Lines(ui, input_path, mode, reader, glossary)) return false;
+  Left_Out_Lines left_out;
+  if (!Read_Lines(ui, input_path, mode, text, glossary, left_out)) return false;
   glossary.Write();
   output_path = glossary.File_Name();
+  if (left_out.count > 0) notes.push_back(Left_Out_Note(input_path, left_out));
   return true;
 }
 
@@ -108,13 +167,13 @@ std::optional<std::string_view> Text_Line_Reader::Read_Line() {
 }
 
 bool Text_To_Glossary(User_Interface& ui, const std::string& input_path, std::string& output_path,
-                      Write_Form form) {
-  return Import(ui, input_path, output_path, Import_Mode::Text_Lines, form);
+                      Import_Notes& notes, Write_Form form) {
+  return Import(ui, input_path, output_path, notes, Import_Mode::Text_Lines, form);
 }
 
 bool Formulas_To_Glossary(User_Interface& ui, const std::string& input_path,
-                          std::string& output_path, Write_Form form) {
-  return Import(ui, input_path, output_path, Import_Mode::Formulas, form);
+                          std::string& output_path, Import_Notes& notes, Write_Form form) {
+  return Import(ui, input_path, output_path, notes, Import_Mode::Formulas, form);
 }
 
 bool Add_Word_Line(TGlossary& glossary, std::string_view line) {
@@ -166,8 +225,7 @@ bool Add_Formula_Line(TGlossary& glossary, std::string_view line) {
 }
 
 bool Add_File_Title(TGlossary& glossary, const std::string& input_path) {
-  return glossary.Add_Title(Import_Title_Second, Import_Title_First,
-                            Utf8_To_Cp1252(Split_Path(input_path).base));
+  return glossary.Add_Title(Import_Title_Second, Import_Title_First, File_Title(input_path));
 }
 
 }  // namespace zz

@@ -8,9 +8,15 @@
 // to a TGlossary with weight 5 (and savings 0), name the glossary after the
 // input's base name and let the builder write it in full form.
 //
-// Input files are Windows-1252 text. A line ends at CR LF, at a lone LF or at a
-// lone CR; the last line needs no line end. A line holds at most
-// Max_Line_Length characters; a 0 byte in a line ends the line's text there.
+// Input files are UTF-8, UTF-16 or Windows-1252 text (see text_encoding.h for
+// how the encoding is told); the imports convert them to Windows-1252 before
+// they split lines, so initials, index letters and folding work on the real
+// letters, and a Windows-1252 file is read byte for byte. A line that holds a
+// character Windows-1252 lacks is left out, not imported garbled: the import
+// counts such lines and leaves a note naming them (Import_Notes). A line ends
+// at CR LF, at a lone LF or at a lone CR; the last line needs no line end. A
+// line holds at most Max_Line_Length characters, counted in Windows-1252; a 0
+// byte in a line ends the line's text there.
 //
 // The line operations (Add_Word_Line, Add_Phrase_Line, Add_Initials_Phrase)
 // take one line and a builder, and are shared with the other importers.
@@ -23,6 +29,7 @@
 #include <string_view>
 
 #include "core/glossary_builder.h"
+#include "core/import_notes.h"
 #include "core/letters.h"
 #include "core/messages.h"
 
@@ -35,6 +42,11 @@ inline constexpr std::string_view Open_Error_Text = "Error opening file";
 // into memory, where a read cannot fail, so it is never shown.
 inline constexpr std::string_view Read_Error_Text = "Error reading file";
 inline constexpr std::string_view Format_Error_Text = "Improper file format";
+
+// The note on lines left out: its caption, and the most line numbers it lists
+// (further lines are counted: "and 5 more").
+inline constexpr std::string_view Left_Out_Caption = "Lines left out";
+inline constexpr std::size_t Max_Listed_Lines = 10;
 
 // The weight of every entry the imports add, and the savings of their phrases.
 inline constexpr std::int32_t Import_Weight = 5;
@@ -70,9 +82,11 @@ class Text_Line_Reader {
 // line with a space goes to Add_Phrase_Line and any other non-empty line to
 // Add_Word_Line; the title is the input's base name.
 // Returns true when the whole input was read and the builder's Write was
-// called. Returns false, having written nothing, after "Error opening file"
-// when input_path cannot be loaded, and after "Improper file format" when a
-// line is longer than Max_Line_Length (both with input_path as caption and the
+// called; when lines were left out for characters Windows-1252 lacks, a note
+// under Left_Out_Caption is then added to notes: "3 lines of <input_path> hold
+// characters that a glossary cannot hold and were left out: lines 2, 7, 9." Returns false, having
+// written nothing, after "Error opening file" when input_path cannot be loaded, and after "Improper
+// file format" when a line is longer than Max_Line_Length (both with input_path as caption and the
 // warning icon). Shows the busy cursor while it works and the arrow cursor on
 // every way out, the failed load included. Throws EInOutError, from the
 // builder's Write, when the glossary cannot be stored. When output_path is
@@ -80,12 +94,13 @@ class Text_Line_Reader {
 // becomes that name.
 // form: full, or condensed before the one store (TGlossary::Write).
 bool Text_To_Glossary(User_Interface& ui, const std::string& input_path, std::string& output_path,
-                      Write_Form form = Write_Form::Full);
+                      Import_Notes& notes, Write_Form form = Write_Form::Full);
 
 // Builds the glossary output_path from the formulas of input_path: see
 // Add_Formula_Line. Results, messages and exceptions as Text_To_Glossary.
 bool Formulas_To_Glossary(User_Interface& ui, const std::string& input_path,
-                          std::string& output_path, Write_Form form = Write_Form::Full);
+                          std::string& output_path, Import_Notes& notes,
+                          Write_Form form = Write_Form::Full);
 
 // Adds line (cut at its first 0 byte) as a word entry: the word is the whole
 // line, at most Max_Expansion_Length characters, under the short form that is
@@ -121,10 +136,8 @@ bool Add_Initials_Phrase(TGlossary& glossary, std::string_view line);
 // Returns true when an entry was added or merged.
 bool Add_Formula_Line(TGlossary& glossary, std::string_view line);
 
-// Adds the title section named after the base name of input_path (the file
-// name up to its first dot, converted from UTF-8 to Windows-1252, "?" for a
-// character Windows-1252 lacks), with N1 = 5 and N2 = 6. Returns Add_Title's
-// result.
+// Adds the title section named after input_path (File_Title), with N1 = 5 and
+// N2 = 6. Returns Add_Title's result.
 bool Add_File_Title(TGlossary& glossary, const std::string& input_path);
 
 }  // namespace zz

@@ -146,15 +146,13 @@ std::vector<Display_Entry> Make_Display_Copy(std::vector<std::string> lines,
 }
 
 // Whether the line of a words (words) or phrases section is the displayed
-// entry: the entry it reads as (from its first Glossary_Line_Capacity - 1
-// characters, all the scanner sees of a line) has the entry's short form and
-// text, or its viewer line is the entry's line; or the line is the one the
-// viewer wrote for the entry.
+// entry: the entry it reads as (the scanner reads lines whole) has the entry's
+// short form and text, or its viewer line is the entry's line; or the line is
+// the one the viewer wrote for the entry.
 bool Is_Entry_Line(std::string_view line, bool words, const Display_Entry& entry) {
-  const std::string_view scanned = line.substr(0, Glossary_Line_Capacity - 1);
   const std::optional<Entry_Line> read =
-      words ? Read_Word_Entry(scanned, Default_Weight, Condenser_Digit_Limits)
-            : Read_Phrase_Entry(scanned, Default_Weight, Condenser_Digit_Limits);
+      words ? Read_Word_Entry(line, Default_Weight, Condenser_Digit_Limits)
+            : Read_Phrase_Entry(line, Default_Weight, Condenser_Digit_Limits);
   const std::size_t length = entry.short_form.size() + 1 + entry.expansion.size();
   auto is_displayed = [&entry, length](std::string_view text) {
     return text.size() == length && text.starts_with(entry.short_form) &&

@@ -212,6 +212,25 @@ TEST_F(Cli, ExportAndImportAGlossaryPdb) {
   EXPECT_EQ(Read_File(dir_.File("back.glo")), expected);
 }
 
+TEST_F(Cli, APhraseOfTwentyThousandCharactersSurvivesEveryStep) {
+  std::string phrase = "long";
+  while (phrase.size() < 20000) phrase += " words";
+  const std::string line = "lwwwwwwwwwwwwwwwwwww\t" + phrase + "\r\n";
+  const std::string glossary = dir_.File("long.glo");
+  Write_File(dir_.File("long.txt"), "apple\r\n" + phrase + "\r\n");
+  // The import condenses its glossary, then the glossary is rebuilt, exported
+  // and imported back: each step reads the line whole.
+  ASSERT_EQ(Run({"text", dir_.File("long.txt"), glossary}), Exit_Completed);
+  EXPECT_NE(Read_File(glossary).find("\r\n" + line), std::string::npos);
+  ASSERT_EQ(Run({"rebuild", glossary}), Exit_Completed);
+  EXPECT_NE(Read_File(glossary).find("\r\n" + line), std::string::npos);
+  ASSERT_EQ(Run({"export", glossary, dir_.File("long.pdb")}), Exit_Completed);
+  ASSERT_EQ(Run({"pdb", dir_.File("long.pdb"), dir_.File("back.glo")}), Exit_Completed);
+  const std::string back = Read_File(dir_.File("back.glo"));
+  EXPECT_NE(back.find("\r\n" + line), std::string::npos);
+  EXPECT_NE(back.find("\r\na\t apple\r\n"), std::string::npos);
+}
+
 TEST_F(Cli, DumpAndPdbSayWhatIsWrongWithAFile) {
   const std::string bad = dir_.File("bad.pdb");
   Write_File(bad, "too short for a Palm database");

@@ -118,6 +118,7 @@ Message Unsound_Export(int entries) {
               std::string(Unsound_Export_Tail),
           "Importer", Mb::Icon_Warning | Mb::Ok};
 }
+Message Lines_Left_Out(std::string text) { return {std::move(text), "Lines left out", Warning}; }
 Message Format_Error(std::string_view kind) {
   return {"Incorrect file format. Conversion aborted.",
           "Converting " + std::string(kind) + " File: {in}", Warning};
@@ -253,6 +254,21 @@ TEST_F(BadInput, ImportInputs) {
        Added},
       {"formulas: random bytes", Formulas, "out.glo", K::File, random_, Outcome::Completed,
        {Import_Done}, Added},
+      // UTF-8 and UTF-16 are read as the letters they hold; a line with a
+      // character no glossary can hold is left out, and the person is told
+      // which after the completion message.
+      {"text: UTF-8", Text, "out.glo", K::File, "caf\xC3\xA9\n\xC3\x9C" "ber\n",
+       Outcome::Completed, {Import_Done}, Added},
+      {"text: UTF-16 with a line left out", Text, "out.glo", K::File,
+       std::string("\xFF\xFEo\0k\0\n\0\x92\x21\n\0", 12), Outcome::Completed,
+       {Import_Done, Lines_Left_Out("1 line of {in} holds characters that a glossary cannot hold "
+                                    "and was left out: line 2.")},
+       Added},
+      {"formulas: UTF-8 with lines left out", Formulas, "out.glo", K::File,
+       "ab=\xE2\x86\x92\nbrb=be right back\ncd=\xE2\x86\x90\n", Outcome::Completed,
+       {Import_Done, Lines_Left_Out("2 lines of {in} hold characters that a glossary cannot "
+                                    "hold and were left out: lines 1, 3.")},
+       Added},
       // A Palm database that cannot be read, or ends inside its header, is a
       // read error: the command guard answers it with the program's error
       // message, whose detail names the file and the reason.
@@ -390,7 +406,8 @@ TEST_F(BadInput, AnImportStoresItsGlossaryOnceCondensed) {
   // Room for the condensed glossary, not for the full one.
   std::string full_path = dir.File("full.glo");
   Scripted_UI quiet;
-  ASSERT_TRUE(Text_To_Glossary(quiet, files.input, full_path));
+  Import_Notes notes;
+  ASSERT_TRUE(Text_To_Glossary(quiet, files.input, full_path, notes));
   const std::size_t full_size = fs::file_size(full_path);
   fs::remove(full_path);
   Scripted_UI ui;
@@ -428,7 +445,9 @@ TEST_F(BadInput, MemoryThatRunsOutIsToldWithTheFile) {
   Write_File(files.input, "apple\r\n");
   Scripted_UI ui;
   const Import_Converter exhausted = [](User_Interface&, const std::string&, std::string&,
-                                        Write_Form) -> bool { throw std::bad_alloc(); };
+                                        Import_Notes&, Write_Form) -> bool {
+    throw std::bad_alloc();
+  };
   std::string output = files.output;
   EXPECT_EQ(Run_Command(ui, [&] {
               return Run_Import(ui, settings_, exhausted, files.input, output,

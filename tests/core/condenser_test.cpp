@@ -227,11 +227,14 @@ TEST_F(Condenser, OutputThatCannotBeStoredThrowsAndKeepsTheOldFile) {
   EXPECT_EQ(ui_.Cursor_Trace(), "BA");
 }
 
-TEST_F(Condenser, LongLineIsWrittenAsTwoLines) {
+TEST_F(Condenser, LongLinesStayWhole) {
   const std::string x(15999, 'x');
   const std::string y(4001, 'y');
-  ASSERT_TRUE(Condense_Bytes(Lines({"[Words]", x + y, ""})));
-  EXPECT_EQ(Read_File(Out()), Lines({"[Words]", x, y, ""}));
+  const std::string expansion = "long " + std::string(20000, 'z');
+  ASSERT_TRUE(Condense_Bytes(
+      Lines({"[Words]", x + y, "[Phrases]", "{   5 99999} lz\t" + expansion, "[end]", ""})));
+  EXPECT_EQ(Read_File(Out()),
+            Lines({"[Words]", x + y, "[Phrases]", "lz\t" + expansion, "[end]", ""}));
 }
 
 // Writes only the entries, as the viewer does for its display copy.

@@ -316,6 +316,28 @@ TEST(GlossaryFormatSavings, WeightAndSavingsFromTheExpansion) {
 }
 
 // The example glossary "fruit" in full form, line by line, and condensed.
+TEST(GlossaryFormatWriters, AFileNameBecomesATitleThatCannotBreakItsLine) {
+  struct Case {
+    const char* path;
+    std::string title;
+  } cases[] = {
+      {"/g/fruit.list.glo", "fruit"},
+      {"/g/Zo\xC3\xAB\xE2\x86\x92.glo", "Zo\xEB?"},
+      {"/g/two\r\nlines.glo", "two  lines"},
+      {"/g/a]b[c].glo", "ab[c"},
+      {"/g/tab\tdel\x7F"
+       "c1\xC2\x81.glo",
+       "tab del c1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(File_Title(c.path), c.title);
+    const std::string line = Title_Line(File_Title(c.path), 5, 6);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(line.find(']'), line.size() - 1);
+  }
+}
+
 TEST(GlossaryFormatWriters, FruitExampleLines) {
   const auto phrase = [](std::string_view short_form, std::string_view expansion) {
     const Phrase_Statistics s = Compute_Savings(5, expansion);

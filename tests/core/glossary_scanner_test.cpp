@@ -148,13 +148,12 @@ TEST(GlossaryScanner, TitleAsLastLineFailsWithItsMessage) {
   }
 }
 
-TEST(GlossaryScanner, LongLinesArriveInPiecesOf15999) {
+TEST(GlossaryScanner, LongLinesArriveWhole) {
   const std::string line = std::string(15999, 'x') + std::string(4001, 'y');
   Scripted_UI ui;
   Scan_Result result = Scan(ui, line + "\r\n\r\n");
   EXPECT_TRUE(result.ok);
-  EXPECT_EQ(result.calls,
-            (Calls{"other " + std::string(15999, 'x'), "other " + std::string(4001, 'y')}));
+  EXPECT_EQ(result.calls, (Calls{"other " + line}));
 }
 
 // Throws from the handler named by where, after recording like Recorder.

@@ -152,6 +152,15 @@ TEST_F(PdbImport, RecordsOfEveryKind) {
                                           {false, 8, "cd", "after x"}}));
 }
 
+TEST_F(PdbImport, AWordKeyedByALineBreakStaysOnItsLine) {
+  ASSERT_TRUE(
+      Import(Database_Bytes({"\0\1n\0"s, "w\0\0\0"s, "\0\6\n\0apple\0\0\7\r\nx\0pear\0\0"s})));
+  const std::string glossary = Read_File(output_);
+  EXPECT_NE(glossary.find("\r\n{     6} \xB6\tapple\r\n"), std::string::npos) << glossary;
+  EXPECT_NE(glossary.find("\r\n{     7} \xB6\tpear\r\n"), std::string::npos) << glossary;
+  EXPECT_EQ(glossary.find("\r\n\t"), std::string::npos) << "no line begins with a half entry";
+}
+
 TEST_F(PdbImport, PhraseOrderIsTheGivenOne) {
   const std::string bytes =
       Database_Bytes({"\0\1n\0"s, "p\0\0\0"s, "\0\5abz\0a text\0\0\5abc\0z text\0\0"s});

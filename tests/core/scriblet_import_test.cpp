@@ -241,6 +241,10 @@ TEST_F(ScribletImport, RecordsGiveTheirEntries) {
         std::string("\x00\x02", 2)},
        {"1 b\tbe"}},
       {"a words record for the byte 0 adds nothing", {Scriblet_Record('\0', 14, {{'a', 1}})}, {}},
+      {"a words record for a line break files its words under the line-break mark, on one line",
+       {Scriblet_Record('\n', 14, {{'a', 1}})},
+       {"1 \xB6\t\xB6"
+        "a"}},
       {"the same word in two records adds its weights",
        {Scriblet_Record('b', 14, {{'e', 1}}), Tree_Record('b', {{"e", 2}, {"ed", 3}})},
        {"3 b\tbe", "3 b\tbed"}},

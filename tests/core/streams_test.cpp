@@ -18,12 +18,19 @@ using test::Set_Read_Only;
 using test::Temp_Dir;
 using test::Write_File;
 
-std::vector<std::string> All_Lines(std::string bytes, std::size_t capacity = 16000) {
+// The lines of bytes, read whole as the glossary readers read them, or with
+// the capacity given.
+std::vector<std::string> All_Lines(std::string bytes,
+                                   std::optional<std::size_t> capacity = std::nullopt) {
   TTextStream stream(std::move(bytes));
   std::vector<std::string> lines;
   std::string line;
   while (!stream.At_End()) {
-    stream.Read_Line(line, capacity);
+    if (capacity) {
+      stream.Read_Line(line, *capacity);
+    } else {
+      stream.Read_Line(line);
+    }
     lines.push_back(line);
   }
   return lines;
@@ -64,8 +71,14 @@ TEST(Streams, ReadingPastTheEndGivesEmptyText) {
   EXPECT_TRUE(stream.At_End());
 }
 
+TEST(Streams, ALineIsReadWholeWhateverItsLength) {
+  const std::string line = std::string(20000, 'x') + "\t" + std::string(20000, 'y');
+  EXPECT_EQ(All_Lines(line + "\r\nnext"), (std::vector<std::string>{line, "next"}));
+  EXPECT_EQ(All_Lines(line), (std::vector<std::string>{line}));
+}
+
 TEST(Streams, ALongLineComesInPiecesOfCapacityLessOne) {
-  std::vector<std::string> lines = All_Lines(std::string(16000, 'x') + "\r\nnext");
+  std::vector<std::string> lines = All_Lines(std::string(16000, 'x') + "\r\nnext", 16000);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].size(), 15999u);
   EXPECT_EQ(lines[1], "x") << "the piece boundary consumes no line end";

@@ -22,7 +22,8 @@ using test::Temp_Dir;
 using test::Write_File;
 
 // Text_To_Glossary or Formulas_To_Glossary.
-using Import_Function = bool (*)(User_Interface&, const std::string&, std::string&, Write_Form);
+using Import_Function = bool (*)(User_Interface&, const std::string&, std::string&, Import_Notes&,
+                                 Write_Form);
 
 // The entries of a written glossary: each entry line without its statistics
 // prefix, that is short form (or index letter), TAB and text.
@@ -74,8 +75,10 @@ class TextImport : public testing::Test {
   // without a message and returns the glossary written.
   std::string Import(std::string_view bytes, Import_Function import = Text_To_Glossary) {
     Write_File(input_, std::string(bytes));
-    EXPECT_TRUE(import(ui_, input_, output_, Write_Form::Full));
+    notes_.clear();
+    EXPECT_TRUE(import(ui_, input_, output_, notes_, Write_Form::Full));
     EXPECT_TRUE(ui_.Messages().empty());
+    EXPECT_TRUE(notes_.empty());
     EXPECT_EQ(ui_.Cursor_Trace(), "BA");
     return Read_File(output_);
   }
@@ -83,7 +86,8 @@ class TextImport : public testing::Test {
   // write nothing.
   void Expect_Format_Error(std::string_view bytes, Import_Function import = Text_To_Glossary) {
     Write_File(input_, std::string(bytes));
-    EXPECT_FALSE(import(ui_, input_, output_, Write_Form::Full));
+    EXPECT_FALSE(import(ui_, input_, output_, notes_, Write_Form::Full));
+    EXPECT_TRUE(notes_.empty());
     test::Expect_One_Message(ui_, "Improper file format", input_, Mb::Icon_Warning);
     EXPECT_EQ(ui_.Cursor_Trace(), "BA");
     EXPECT_FALSE(File_Exists(output_));
@@ -91,6 +95,7 @@ class TextImport : public testing::Test {
 
   Temp_Dir dir_;
   Scripted_UI ui_;
+  Import_Notes notes_;
   std::string input_ = dir_.File("input.txt");
   std::string output_ = dir_.File("out.glo");
 };
@@ -204,6 +209,175 @@ TEST_F(TextImport, StopsAtALongLineBetweenGoodOnes) {
       Formulas_To_Glossary);
 }
 
+// text (ASCII and Latin-1 letters only) in UTF-16 with its byte-order mark,
+// and an odd byte after it when odd is given.
+std::string Utf16(std::u16string_view text, bool big_endian, std::string_view odd = "") {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? high : low;
+    bytes += big_endian ? low : high;
+  }
+  return bytes + std::string(odd);
+}
+
+TEST_F(TextImport, ReadsUtf8AndUtf16AsTheLettersTheyHold) {
+  // The example of a word list in UTF-8: each accented letter is one
+  // Windows-1252 byte, and initials and index letters see the letters.
+  const Entries french{{"c\tcaf\xE9",
+                        "u\t\xDC"
+                        "ber"},
+                       {"nr\tna\xEFve r\xE9sum\xE9"}};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Import_Function import;
+    Entries expected;
+  } cases[] = {
+      {"UTF-8 without a byte-order mark",
+       "caf\xC3\xA9\nna\xC3\xAFve r\xC3\xA9sum\xC3\xA9\n\xC3\x9C"
+       "ber\n",
+       Text_To_Glossary, french},
+      {"the same in Windows-1252 is read byte for byte",
+       "caf\xE9\r\nna\xEFve r\xE9sum\xE9\r\n\xDC"
+       "ber",
+       Text_To_Glossary, french},
+      {"UTF-8 with its byte-order mark, which reaches no entry",
+       "\xEF\xBB\xBF\xC3\xA0 bient\xC3\xB4t\r\n\xC3\x89"
+       "cole normale\r\n",
+       Text_To_Glossary,
+       {{},
+        {"ab\t\xE0 bient\xF4t",
+         "en\t\xC9"
+         "cole normale"}}},
+      {"a byte-order mark before a formula",
+       "\xEF\xBB\xBF"
+       "brb=be right back\r\n",
+       Formulas_To_Glossary,
+       {{}, {"brb\tbe right back"}}},
+      {"UTF-16 little-endian",
+       Utf16(u"New York\r\nZo\u00EB\r\n", false),
+       Text_To_Glossary,
+       {{"z\tZo\xEB"}, {"ny\tNew York"}}},
+      {"UTF-16 big-endian",
+       Utf16(u"brb=be right back\r\nw=word", true),
+       Formulas_To_Glossary,
+       {{"w\tword"}, {"brb\tbe right back"}}},
+      {"a text that is not well-formed UTF-8 is Windows-1252, the sequences that look like "
+       "UTF-8 included",
+       "\xC3\xA9t\xE9\r\n",
+       Text_To_Glossary,
+       {{"a\t\xC3\xA9t\xE9"}, {}}},
+      {"a UTF-8 sequence cut off at the end makes the text Windows-1252",
+       "caf\xC3",
+       Text_To_Glossary,
+       {{"c\tcaf\xC3"}, {}}},
+      {"UTF-16 byte-order mark bytes in the middle are Windows-1252",
+       "ab\xFF\xFE\r\n",
+       Text_To_Glossary,
+       {{"a\tab\xFF\xFE"}, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_ = Scripted_UI();
+    EXPECT_EQ(Entries_Of(Import(c.bytes, c.import)), c.expected);
+  }
+}
+
+TEST_F(TextImport, APureWindows1252ListIsReadExactlyAsBefore) {
+  // Every byte but the line ends, in lines that each begin with a letter.
+  std::string bytes;
+  for (int b = 0x80; b <= 0xFF; ++b) bytes += "x" + std::string(1, static_cast<char>(b)) + "\r\n";
+  const std::string glossary = Import(bytes);
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    EXPECT_NE(glossary.find("} x\tx" + std::string(1, static_cast<char>(b)) + "\r\n"),
+              std::string::npos)
+        << b;
+  }
+}
+
+TEST_F(TextImport, LeavesOutLinesWithCharactersWindows1252LacksAndSaysWhich) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Import_Function import;
+    Entries expected;
+    std::string note;  // "{}" stands for the input's path
+  } cases[] = {
+      {"one line, UTF-8",
+       "caf\xC3\xA9\r\n\xE2\x86\x92 arrow\r\nNew York\r\n",
+       Text_To_Glossary,
+       {{"c\tcaf\xE9"}, {"ny\tNew York"}},
+       "1 line of {} holds characters that a glossary cannot hold and was left out: line 2."},
+      {"lines counted with blank ones, a character outside the BMP",
+       "ab=\xF0\x9F\x98\x80 smile\n\nbrb=be right back\n\xCE\xA9=omega\n",
+       Formulas_To_Glossary,
+       {{}, {"brb\tbe right back"}},
+       "2 lines of {} hold characters that a glossary cannot hold and were left out: lines 1, "
+       "4."},
+      {"an odd last byte of UTF-16",
+       Utf16(u"New York\r\nZo", false, "x"),
+       Text_To_Glossary,
+       {{}, {"ny\tNew York"}},
+       "1 line of {} holds characters that a glossary cannot hold and was left out: line 2."},
+      {"a lone surrogate of UTF-16",
+       Utf16(u"ab\xD800\r\nword", true),
+       Text_To_Glossary,
+       {{"w\tword"}, {}},
+       "1 line of {} holds characters that a glossary cannot hold and was left out: line 1."},
+      {"ill-formed UTF-8 after its byte-order mark",
+       "\xEF\xBB\xBFgood\r\nbad\xFF\r\n",
+       Text_To_Glossary,
+       {{"g\tgood"}, {}},
+       "1 line of {} holds characters that a glossary cannot hold and was left out: line 2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_ = Scripted_UI();
+    Write_File(input_, c.bytes);
+    Import_Notes notes;
+    ASSERT_TRUE(c.import(ui_, input_, output_, notes, Write_Form::Full));
+    EXPECT_TRUE(ui_.Messages().empty()) << "the note waits for the command";
+    EXPECT_EQ(Entries_Of(Read_File(output_)), c.expected);
+    ASSERT_EQ(notes.size(), 1u);
+    std::string note = c.note;
+    note.replace(note.find("{}"), 2, input_);
+    EXPECT_EQ(notes[0].text, note);
+    EXPECT_EQ(notes[0].caption, "Lines left out");
+  }
+}
+
+TEST_F(TextImport, TheNoteListsTheFirstTenLinesLeftOut) {
+  std::string bytes;
+  for (int i = 1; i <= 13; ++i)
+    bytes += "word\r\n\xE2\x82\xAC\xE2\x86\x92 and " + std::to_string(i) + "\r\n";
+  Write_File(input_, bytes);
+  ASSERT_TRUE(Text_To_Glossary(ui_, input_, output_, notes_));
+  ASSERT_EQ(notes_.size(), 1u);
+  EXPECT_EQ(notes_[0].text, "13 lines of " + input_ +
+                                " hold characters that a glossary cannot hold and were left out: "
+                                "lines 2, 4, 6, 8, 10, 12, 14, 16, 18, 20 and 3 more.");
+}
+
+TEST_F(TextImport, LinesAreMeasuredInWindows1252) {
+  // 32,000 two-byte letters are 64,000 bytes of UTF-8 but a line of 32,000.
+  std::string longest;
+  for (std::size_t i = 0; i < Max_Line_Length; ++i) longest += "\xC3\xA9";
+  EXPECT_EQ(Entries_Of(Import(longest)).words,
+            std::vector<std::string>{"e\t" + std::string(Max_Expansion_Length, '\xE9')});
+  // A line of 32,001 characters in UTF-16 is too long.
+  ui_ = Scripted_UI();
+  output_ = dir_.File("long.glo");
+  Expect_Format_Error(Utf16(std::u16string(Max_Line_Length + 1, u'a'), false));
+}
+
+TEST_F(TextImport, ATitleFromAFileNameCannotBreakItsLine) {
+  input_ = dir_.File("two\nlines]\x7F\tname.txt");
+  EXPECT_EQ(Import("word"), Lines({"[Glossary two lines  name   5   6]", "", "", "[Words]", "",
+                                   "{     5} w\tword", "", "[Phrases]", "", "[end]", "", ""}));
+}
+
 TEST_F(TextImport, TitleIsTheInputBaseNameInWindows1252) {
   // U+00EB is in Windows-1252, the arrow and the omega are not.
   input_ = dir_.File("Zo\xC3\xAB\xE2\x86\x92\xCE\xA9.list.txt");
@@ -216,7 +390,7 @@ TEST_F(TextImport, MissingInputShowsErrorOpeningFileAndWritesNothing) {
     SCOPED_TRACE(path);
     for (const Import_Function import : {Text_To_Glossary, Formulas_To_Glossary}) {
       Scripted_UI ui;
-      EXPECT_FALSE(import(ui, path, output_, Write_Form::Full));
+      EXPECT_FALSE(import(ui, path, output_, notes_, Write_Form::Full));
       ASSERT_EQ(ui.Messages().size(), 1u);
       EXPECT_EQ(ui.Messages()[0].text, "Error opening file");
       EXPECT_EQ(ui.Messages()[0].caption, path);
@@ -231,7 +405,7 @@ TEST_F(TextImport, MissingInputShowsErrorOpeningFileAndWritesNothing) {
 TEST_F(TextImport, AGlossaryThatCannotBeStoredThrowsAfterTheArrowCursor) {
   Write_File(input_, "word\r\n");
   std::string output = dir_.File("no/such/folder/out.glo");
-  EXPECT_THROW(Text_To_Glossary(ui_, input_, output), EInOutError);
+  EXPECT_THROW(Text_To_Glossary(ui_, input_, output, notes_), EInOutError);
   EXPECT_EQ(ui_.Cursor_Trace(), "BA");
 }
 
@@ -241,7 +415,7 @@ TEST_F(TextImport, TheCallerLearnsTheNameTheGlossaryWasSavedUnder) {
   test::Set_Read_Only(output_, true);
   ui_.Answer_Next(Answer::No);
   const std::string asked_for = output_;
-  ASSERT_TRUE(Text_To_Glossary(ui_, input_, output_));
+  ASSERT_TRUE(Text_To_Glossary(ui_, input_, output_, notes_));
   EXPECT_EQ(output_, dir_.File("out2.glo"));
   EXPECT_EQ(Read_File(asked_for), "old");
   EXPECT_NE(Read_File(output_).find("{     5} w\tword"), std::string::npos);
@@ -362,7 +536,7 @@ TEST_F(TextImport, ImportsTheExamplesAsRecorded) {
     SCOPED_TRACE(c.input);
     Scripted_UI ui;
     const std::string input = std::string(ZZ_TEST_DATA) + "/../../examples/" + c.input;
-    ASSERT_TRUE(c.import(ui, input, output_, Write_Form::Full));
+    ASSERT_TRUE(c.import(ui, input, output_, notes_, Write_Form::Full));
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(Read_File(output_), Read_File(std::string(ZZ_TEST_DATA) + "/" + c.expected));
   }

@@ -268,9 +268,6 @@ TEST_F(ViewerDocument, EditAndDeleteChangeExactlyTheEntrysLine) {
   while (over_long_expansion.size() < 20000) over_long_expansion += "xy ";
   const std::string over_long =
       Lines({"[Phrases]", "{5 1} lg\t" + over_long_expansion, "[end]", ""});
-  // The scanner reads 15,999 characters of a line, 9 of them before the
-  // expansion; the rest of the line reads as a phrase of its own.
-  const std::string over_long_shown = over_long_expansion.substr(0, 15990);
   const std::vector<Case> cases = {
       {"condensed word", Fruit_Condensed, 2, "b", "banana", 6, 1, 3},
       {"condensed phrase", Fruit_Condensed, 4, "ty", "thank you", 12, 2, 2},
@@ -279,7 +276,7 @@ TEST_F(ViewerDocument, EditAndDeleteChangeExactlyTheEntrysLine) {
       {"longer expansion and short form first", prefix_trap, 3, "ty", "thank you", 5, 1, 2},
       {"word outside a section first", prefix_trap, 1, "a", "apple", 7, 0, 3},
       {"word cut in the display", long_text, 1, "w", long_word.c_str() + 45, 1, 1, 0},
-      {"line longer than the scanner reads", over_long, 1, "lg", over_long_shown.c_str(), 1, 0, 1},
+      {"line of 20,000 characters", over_long, 1, "lg", over_long_expansion.c_str(), 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
