@@ -113,6 +113,12 @@ std::string_view Utf8_Prefix(std::string_view text, std::size_t count) {
   return text.substr(0, i);
 }
 
+// A folder as messages show it: without a trailing "/", "." for none.
+std::string Shown_Folder(std::string folder) {
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder.empty() ? "." : folder;
+}
+
 std::string With_Slash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
@@ -163,7 +169,7 @@ bool Run_Merge(User_Interface& ui, const Settings_File& settings,
   } catch (const EInOutError& error) {
     Show_File_Error_Detailed(ui, output, Opening_File_Fails,
                              error.Reason() + " (creating the merge's temporary file in " +
-                                 error.Path() + ")");
+                                 Shown_Folder(temp_folder) + ")");
     return false;
   }
   const std::string& temp_path = temp->Path();
@@ -178,7 +184,9 @@ bool Run_Merge(User_Interface& ui, const Settings_File& settings,
   try {
     rebuilt = Rebuild_Glossary(held, temp_path, true);
   } catch (const EInOutError& error) {
-    throw EInOutError(output, error.Code(), error.Reason() + " (writing " + temp_path + ")");
+    throw EInOutError(output, error.Code(),
+                      error.Reason() + " (writing the merge's temporary file in " +
+                          Shown_Folder(temp_folder) + ")");
   }
   if (!rebuilt) {
     // The rebuild's messages name the merge's own file; name the inputs that

@@ -224,8 +224,11 @@ bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
     if (destination_named_as.empty()) {
       Show_File_Error_Detailed(ui, destination, Opening_File_Fails, error.Reason());
     } else {
+      std::string folder = Split_Path(destination).folder;
+      if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
       Show_File_Error_Detailed(ui, destination_named_as, Opening_File_Fails,
-                              error.Reason() + " (writing " + destination + ")");
+                              error.Reason() + " (writing the working copy in " +
+                                  (folder.empty() ? "." : folder) + ")");
     }
     return false;
   }
