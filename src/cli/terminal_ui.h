@@ -1,6 +1,6 @@
 // The command-line tool's User_Interface: every message box becomes
-// "Caption: text" on standard error (followed by its detail, if any), and a question is asked on the terminal
-// when there is one.
+// "Caption: text" on standard error (followed by its detail, if any), and a question is asked on
+// the terminal when there is one.
 #pragma once
 
 #include <iosfwd>

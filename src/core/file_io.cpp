@@ -130,7 +130,8 @@ std::string Size_Text(std::size_t bytes) {
   const struct {
     std::size_t unit;
     const char* name;
-  } units[] = {{std::size_t{1} << 30, " GiB"}, {std::size_t{1} << 20, " MiB"},
+  } units[] = {{std::size_t{1} << 30, " GiB"},
+               {std::size_t{1} << 20, " MiB"},
                {std::size_t{1} << 10, " KiB"}};
   for (const auto& [unit, name] : units) {
     if (bytes >= unit && bytes % unit == 0) return std::to_string(bytes / unit) + name;
@@ -139,7 +140,8 @@ std::string Size_Text(std::size_t bytes) {
 }
 
 EInOutError Too_Large(const std::string& path, std::size_t limit) {
-  return EInOutError(path, EFBIG, "larger than " + Size_Text(limit) + ", the most an input may hold");
+  return EInOutError(path, EFBIG,
+                     "larger than " + Size_Text(limit) + ", the most an input may hold");
 }
 
 // Throws when an input of this kind is refused.
@@ -229,9 +231,8 @@ std::string Load_File(const std::string& path, std::size_t limit, Input_Kinds ki
   // when the file turns out longer (pipes report no size), but never beyond
   // one byte more than the limit.
   const std::size_t most = limit < SIZE_MAX ? limit + 1 : limit;
-  std::string content(std::min(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536,
-                               most),
-                      '\0');
+  std::string content(
+      std::min(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536, most), '\0');
   std::size_t length = 0;
   for (;;) {
     if (length == content.size()) {
@@ -455,8 +456,8 @@ void Atomic_File::Write_In_Place() {
   // The old content, to be put back when the write fails part-way.
   std::string old(static_cast<std::size_t>(st.st_size), '\0');
   for (std::size_t done = 0; done < old.size();) {
-    const ssize_t n = ::pread(to.Get(), old.data() + done, old.size() - done,
-                              static_cast<off_t>(done));
+    const ssize_t n =
+        ::pread(to.Get(), old.data() + done, old.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) Fail(errno);
     if (n == 0) {

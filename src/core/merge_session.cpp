@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -57,7 +57,8 @@ class Held_Messages : public User_Interface {
 
   // Shows the held messages as they were.
   void Show_All() {
-    for (const Held& m : held_) ui_.Detailed_Message_Box(m.owner, m.text, m.caption, m.flags, m.detail);
+    for (const Held& m : held_)
+      ui_.Detailed_Message_Box(m.owner, m.text, m.caption, m.flags, m.detail);
     held_.clear();
   }
   // The held messages' texts, one a line, "caption: text".
@@ -243,8 +244,8 @@ bool Merge_Files(User_Interface& ui, const Settings_File& settings,
       return false;
     }
   }
-  return Run_Merge(ui, settings, inputs, beside_output ? output_folder : temp_folder, output,
-                   form, merged_names);
+  return Run_Merge(ui, settings, inputs, beside_output ? output_folder : temp_folder, output, form,
+                   merged_names);
 }
 
 Merge_dialog::Merge_dialog(User_Interface& ui, Settings_File& settings,

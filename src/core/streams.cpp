@@ -227,8 +227,8 @@ bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
       std::string folder = Split_Path(destination).folder;
       if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
       Show_File_Error_Detailed(ui, destination_named_as, Opening_File_Fails,
-                              error.Reason() + " (writing the working copy in " +
-                                  (folder.empty() ? "." : folder) + ")");
+                               error.Reason() + " (writing the working copy in " +
+                                   (folder.empty() ? "." : folder) + ")");
     }
     return false;
   }

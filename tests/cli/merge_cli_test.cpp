@@ -59,8 +59,7 @@ TEST_F(MergeCli, AnExistingTemporaryFileIsNeverTouched) {
   Write_File(dir_.File("a.glo"), Glossary("a", "{   5    30} gm\tgood morning"));
   Write_File(dir_.File("junk.glo"), "not a glossary");
   Write_File(dir_.File("$merge$.glo"), "mine");
-  EXPECT_EQ(Run({"merge", dir_.File("out.glo"), dir_.File("a.glo")}), Exit_Completed)
-      << err_.str();
+  EXPECT_EQ(Run({"merge", dir_.File("out.glo"), dir_.File("a.glo")}), Exit_Completed) << err_.str();
   EXPECT_NE(Read_File(dir_.File("out.glo")).find("gm\tgood morning"), std::string::npos);
   EXPECT_EQ(Run({"merge", dir_.File("bad.glo"), dir_.File("a.glo"), dir_.File("junk.glo")}),
             Exit_Failed);

@@ -460,8 +460,8 @@ TEST(MergeFiles, TwoMergesAtOnceKeepTheirOwnEntries) {
                                 Glossary_Form::Full, names);
   });
   std::string names;
-  ASSERT_TRUE(Merge_Files(ui, settings, {dir.File("a.glo")}, first_output, Glossary_Form::Full,
-                          names))
+  ASSERT_TRUE(
+      Merge_Files(ui, settings, {dir.File("a.glo")}, first_output, Glossary_Form::Full, names))
       << (ui.Messages().empty() ? "" : ui.Messages()[0].text);
   ASSERT_TRUE(second_merged);
   const std::string first = Read_File(first_output);

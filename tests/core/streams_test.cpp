@@ -394,9 +394,9 @@ TEST(Streams, JoinFilesFailsWhenTheDestinationCannotBeWritten) {
   EXPECT_FALSE(Join_Files(named, {dir.File("a.glo")}, dir.File("no/work.tmp"), "out.glo"));
   ASSERT_EQ(named.Messages().size(), 1u);
   EXPECT_EQ(named.Messages()[0].text, "Error in file: out.glo");
-  EXPECT_EQ(named.Messages()[0].detail,
-            "out.glo: No such file or directory (writing the working copy in " + dir.File("no") +
-                ")");
+  EXPECT_EQ(
+      named.Messages()[0].detail,
+      "out.glo: No such file or directory (writing the working copy in " + dir.File("no") + ")");
   EXPECT_EQ(Read_File(dir.File("ro.glo")), "keep");
 }
 
