@@ -62,9 +62,13 @@ void Tell_Written_Elsewhere(Run_Context& run, const std::string& input,
   }
 }
 
+// "-" as the input of an import is standard input, read through its
+// /dev/stdin name, which also names the glossary's title ("stdin").
+constexpr std::string_view Standard_Input_Name = "/dev/stdin";
+
 bool Import(Run_Context& run, Main_Commands::Import which) {
-  return Run_Import(run.ui, run.settings, Converter_Of(which), run.files[0], run.files[1],
-                    run.form);
+  const std::string input = run.files[0] == "-" ? std::string(Standard_Input_Name) : run.files[0];
+  return Run_Import(run.ui, run.settings, Converter_Of(which), input, run.files[1], run.form);
 }
 
 bool Text_Command(Run_Context& run) { return Import(run, Main_Commands::Import::Text); }
@@ -304,7 +308,7 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
       return Exit_Failed;
     case Command_Outcome::Error:
     case Command_Outcome::Severe:
-      err << "zz-convert: " << detail << "\n";
+      // The error message was followed by its detail (Terminal_UI).
       return Exit_Failed;
   }
   return Exit_Failed;

@@ -25,10 +25,16 @@ std::string Terminal_Text(std::string_view text) {
 
 }  // namespace
 
-Answer Terminal_UI::Message_Box(Owner, std::string_view text, std::string_view caption,
+Answer Terminal_UI::Message_Box(Owner owner, std::string_view text, std::string_view caption,
                                 unsigned flags) {
+  return Detailed_Message_Box(owner, text, caption, flags, {});
+}
+
+Answer Terminal_UI::Detailed_Message_Box(Owner, std::string_view text, std::string_view caption,
+                                         unsigned flags, std::string_view detail) {
   ++messages_;
   err_ << caption << ": " << Terminal_Text(text) << '\n';
+  if (!detail.empty()) err_ << "zz-convert: " << Terminal_Text(detail) << '\n';
   if ((flags & Mb::Button_Mask) != Mb::Yes_No) return Answer::Ok;
   // The question's own text speaks of OK and Cancel; on a terminal, Yes is OK.
   if (always_yes_) {

@@ -1,6 +1,6 @@
 // The command-line tool's User_Interface: every message box becomes
-// "Caption: text" on standard error, and a question is asked on the terminal
-// when there is one.
+// "Caption: text" on standard error (followed by its detail, if any), and a question is asked on
+// the terminal when there is one.
 #pragma once
 
 #include <iosfwd>
@@ -19,6 +19,10 @@ class Terminal_UI : public User_Interface {
 
   Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                      unsigned flags) override;
+  // The message, then its detail (the file and the reason) on a line of its
+  // own: "zz-convert: DETAIL".
+  Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                              unsigned flags, std::string_view detail) override;
   void Busy_Cursor() override {}
   void Arrow_Cursor() override {}
 

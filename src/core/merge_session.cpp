@@ -1,10 +1,13 @@
 #include "core/merge_session.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "core/condenser.h"
@@ -27,23 +30,57 @@ constexpr int Opening_File_Fails = 210;  // "Opening File Fails"
 constexpr int Open_Fails_Caption = 250;  // "Attempt to open Glossary fails"
 constexpr int Not_A_Glossary = 251;      // " is not a glossary file or is empty."
 
-// String-table ids of the copy's messages (as the streams use them).
-
 constexpr std::string_view Ellipsis = "\xE2\x80\xA6";  // U+2026 in UTF-8
 
-// Deletes the merge's temporary file when the save ends, however it ends.
-class Temp_File_Guard {
+// Holds back the messages of a step that works on the merge's temporary
+// file, whose name means nothing to the person; questions and cursors go
+// through.
+class Held_Messages : public User_Interface {
  public:
-  explicit Temp_File_Guard(const std::string& path) : path_(path) {}
-  ~Temp_File_Guard() {
-    std::error_code ignored;
-    fs::remove(path_, ignored);
+  explicit Held_Messages(User_Interface& ui) : ui_(ui) {}
+
+  Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                     unsigned flags) override {
+    return Detailed_Message_Box(owner, text, caption, flags, {});
   }
-  Temp_File_Guard(const Temp_File_Guard&) = delete;
-  Temp_File_Guard& operator=(const Temp_File_Guard&) = delete;
+  Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                              unsigned flags, std::string_view detail) override {
+    if ((flags & Mb::Button_Mask) == Mb::Yes_No) {
+      return ui_.Detailed_Message_Box(owner, text, caption, flags, detail);
+    }
+    held_.push_back({owner, std::string(text), std::string(caption), flags, std::string(detail)});
+    return Answer::Ok;
+  }
+  void Busy_Cursor() override { ui_.Busy_Cursor(); }
+  void Arrow_Cursor() override { ui_.Arrow_Cursor(); }
+  void Update_Windows() override { ui_.Update_Windows(); }
+
+  // Shows the held messages as they were.
+  void Show_All() {
+    for (const Held& m : held_)
+      ui_.Detailed_Message_Box(m.owner, m.text, m.caption, m.flags, m.detail);
+    held_.clear();
+  }
+  // The held messages' texts, one a line, "caption: text".
+  std::string Texts() const {
+    std::string texts;
+    for (const Held& m : held_) {
+      if (!texts.empty()) texts += "\n";
+      texts += m.caption + ": " + m.text;
+    }
+    return texts;
+  }
 
  private:
-  const std::string& path_;
+  struct Held {
+    Owner owner;
+    std::string text;
+    std::string caption;
+    unsigned flags;
+    std::string detail;
+  };
+  User_Interface& ui_;
+  std::vector<Held> held_;
 };
 
 char Ascii_Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -77,16 +114,15 @@ std::string_view Utf8_Prefix(std::string_view text, std::size_t count) {
   return text.substr(0, i);
 }
 
+// A folder as messages show it: without a trailing "/", "." for none.
+std::string Shown_Folder(std::string folder) {
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder.empty() ? "." : folder;
+}
+
 std::string With_Slash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
-}
-
-bool Same_File_Name(const std::string& a, const std::string& b) {
-  std::error_code error;
-  const fs::path pa = fs::absolute(a, error).lexically_normal();
-  const fs::path pb = fs::absolute(b, error).lexically_normal();
-  return pa == pb;
 }
 
 }  // namespace
@@ -125,25 +161,52 @@ std::string Join_Merged_Names(const std::vector<std::string>& names) {
 }
 
 bool Run_Merge(User_Interface& ui, const Settings_File& settings,
-               const std::vector<std::string>& inputs, const std::string& temp_path,
+               const std::vector<std::string>& inputs, const std::string& temp_folder,
                std::string& output, Glossary_Form form, std::string& merged_names) {
-  const Temp_File_Guard guard(temp_path);
-  if (!Join_Files(ui, inputs, temp_path)) return false;
+  std::optional<Temporary_File> temp;
+  try {
+    temp.emplace(temp_folder, Merge_Temp_Prefix, Merge_Temp_Suffix);
+    temp->Close();
+  } catch (const EInOutError& error) {
+    Show_File_Error_Detailed(ui, output, Opening_File_Fails,
+                             error.Reason() + " (creating the merge's temporary file in " +
+                                 Shown_Folder(temp_folder) + ")");
+    return false;
+  }
+  const std::string& temp_path = temp->Path();
+  if (!Join_Files(ui, inputs, temp_path, output)) return false;
   std::vector<std::string> names;
   names.reserve(inputs.size());
   for (const std::string& input : inputs) names.push_back(Glossary_Display_Name(input));
   merged_names = Join_Merged_Names(names);
-  if (!Rebuild_Glossary(ui, temp_path, true)) {
-    // The rebuild's message names the merge's own file; name the inputs that
+
+  Held_Messages held(ui);
+  bool rebuilt = false;
+  try {
+    rebuilt = Rebuild_Glossary(held, temp_path, true);
+  } catch (const EInOutError& error) {
+    throw EInOutError(output, error.Code(),
+                      error.Reason() + " (writing the merge's temporary file in " +
+                          Shown_Folder(temp_folder) + ")");
+  }
+  if (!rebuilt) {
+    // The rebuild's messages name the merge's own file; name the inputs that
     // are no glossaries themselves, which are what the person can act on.
+    bool named = false;
     for (const std::string& input : inputs) {
       if (Why_Unreadable(input).empty() && !Reads_As_Glossary(input)) {
         Show_Name_Message(ui, nullptr, input, Not_A_Glossary, Mb::Icon_Error, Open_Fails_Caption);
+        named = true;
       }
+    }
+    if (!named) {
+      ui.Detailed_Message_Box(nullptr, "The glossaries could not be merged into " + output + ".",
+                              Merge_Caption, Mb::Icon_Error | Mb::Ok, held.Texts());
     }
     return false;
   }
-  if (!Copy_File(ui, output, temp_path)) return false;
+  held.Show_All();
+  if (!Copy_File(ui, output, temp_path, output)) return false;
   if (form == Glossary_Form::As_Settings_Say) Post_Import_Step(ui, settings, output);
   return true;
 }
@@ -158,7 +221,9 @@ bool Merge_Files(User_Interface& ui, const Settings_File& settings,
   for (const std::string& input : inputs) {
     std::error_code error;
     if (!fs::is_regular_file(input, error) || !std::ifstream(input, std::ios::binary)) {
-      Show_File_Error(ui, input, Opening_File_Fails);
+      std::string reason = Why_Unreadable(input);
+      if (reason.empty()) reason = "not a regular file";
+      Show_File_Error_Detailed(ui, input, Opening_File_Fails, reason);
       return false;
     }
     if (fs::file_size(input, error) == 0) {
@@ -170,27 +235,17 @@ bool Merge_Files(User_Interface& ui, const Settings_File& settings,
                                                        Startup_Capacity);
   const bool beside_output = temp_folder.empty();
   const std::string output_folder = Split_Path(output).folder;
-  const std::string temp = beside_output ? output_folder + std::string(Merge_Temp_Name)
-                                         : With_Slash(temp_folder) + std::string(Merge_Temp_Name);
-  // Beside the output, a missing folder would be reported on the merge's own
-  // file; name the output instead.
+  // Beside the output, a missing folder is the output's own failure.
   if (beside_output) {
     std::error_code error;
     if (!fs::is_directory(output_folder.empty() ? "." : output_folder, error)) {
-      Show_File_Error(ui, output, Opening_File_Fails);
+      Show_File_Error_Detailed(ui, output, Opening_File_Fails,
+                               error ? error.message() : std::strerror(ENOTDIR));
       return false;
     }
   }
-  bool clash = Same_File_Name(temp, output);
-  for (const std::string& input : inputs) clash = clash || Same_File_Name(temp, input);
-  if (clash || (beside_output && File_Exists(temp))) {
-    Show_Message(ui, nullptr,
-                 "The merge needs the file " + temp +
-                     " for its work, but that name is taken; nothing was merged.",
-                 Merge_Caption, Mb::Icon_Error | Mb::Ok);
-    return false;
-  }
-  return Run_Merge(ui, settings, inputs, temp, output, form, merged_names);
+  return Run_Merge(ui, settings, inputs, beside_output ? output_folder : temp_folder, output, form,
+                   merged_names);
 }
 
 Merge_dialog::Merge_dialog(User_Interface& ui, Settings_File& settings,
@@ -200,7 +255,7 @@ Merge_dialog::Merge_dialog(User_Interface& ui, Settings_File& settings,
       owner_(owner),
       collator_(std::move(collator)),
       glossary_folder_(folders.glossary),
-      merge_temp_(With_Slash(folders.temp) + std::string(Merge_Temp_Name)) {
+      temp_folder_(folders.temp) {
   Set_Folder(glossary_folder_);
 }
 
@@ -317,7 +372,7 @@ bool Merge_dialog::Save() {
   Full_Base_file chooser(ui_, settings_, owner_, Choosers::Glossary_Save);
   if (!chooser.Ask_Save_Name("")) return false;
   output_path_ = chooser.Current_Name();
-  if (!Run_Merge(ui_, settings_, merge_paths_, merge_temp_, output_path_,
+  if (!Run_Merge(ui_, settings_, merge_paths_, temp_folder_, output_path_,
                  Glossary_Form::As_Settings_Say, merged_names_)) {
     return false;
   }

@@ -5,12 +5,16 @@
 // order (the Merge list, whose glossaries may come from several folders) and
 // saves the merged glossary under a name of his choice. The merge joins the
 // chosen files byte for byte, in the order of the Merge list, into a
-// temporary file ("$merge$.glo"); the glossary loader rebuilds it (repeated
+// temporary file of the merge's own (".zz-merge-XXXXXX.glo", a name no other
+// file has, created anew for every merge, so that merges run at the same
+// time never meet and no existing file is touched); the glossary loader rebuilds it (repeated
 // entries merged and their weights added, phrases ordered by short form, all
 // titles and include lines kept, the first glossary's first); the result is
 // copied to the chosen name through the read-only question and then goes
 // through the post-import step. The temporary file is deleted on every path,
-// failures and exceptions included.
+// failures, exceptions and the signals of Remove_Temporary_Files_On_Signals
+// included. Messages name the files the person chose, never the temporary
+// file, and carry the reason as their detail.
 //
 // Merge_dialog holds everything the dialog shows; a front end only displays
 // it and passes the person's actions on. Texts are UTF-8 (file names are the
@@ -31,8 +35,10 @@
 
 namespace zz {
 
-// The name of the merge's temporary file.
-inline constexpr std::string_view Merge_Temp_Name = "$merge$.glo";
+// The name of the merge's temporary file: the prefix, six random characters,
+// the suffix.
+inline constexpr std::string_view Merge_Temp_Prefix = ".zz-merge-";
+inline constexpr std::string_view Merge_Temp_Suffix = ".glo";
 
 // Merged_Names holds at most this many characters (Unicode code points).
 inline constexpr std::size_t Merged_Names_Limit = 260;
@@ -59,31 +65,38 @@ std::string Glossary_Display_Name(std::string_view path);
 // character boundary. Never fails.
 std::string Join_Merged_Names(const std::vector<std::string>& names);
 
-// The merge's save sequence after the output name is known: Join_Files of
-// inputs into temp_path; Rebuild_Glossary of it (phrases by short form);
-// copying it to output through the read-only question (output becomes the
-// "2" name when the person chooses another name); then, with
-// Glossary_Form::As_Settings_Say, Post_Import_Step on output. merged_names
-// receives Join_Merged_Names of the inputs' display names as soon as the join
-// succeeded. temp_path is deleted on every path.
+// The merge's save sequence after the output name is known: creates the
+// merge's temporary file in temp_folder (see Temporary_File); Join_Files of
+// inputs into it; Rebuild_Glossary of it (phrases by short form); copying it
+// to output through the read-only question (output becomes the "2" name when
+// the person chooses another name); then, with Glossary_Form::As_Settings_Say,
+// Post_Import_Step on output. merged_names receives Join_Merged_Names of the
+// inputs' display names as soon as the join succeeded. The temporary file is
+// deleted on every path.
 // Returns true when the merged glossary was stored at output. Returns false
 // when a step failed, after that step's own message (the join fails without
-// one when inputs is empty); a failed copy leaves output as it was.
-// Throws EInOutError when the rebuild or the post-import step cannot store a
-// file, and passes the loader's other exceptions; the temporary file is gone
-// then, too. REQUIRES: temp_path is neither output nor one of the inputs.
+// one when inputs is empty); a failed copy leaves output as it was. A
+// message about the temporary file ("Error in file: " when it cannot be
+// created or written) names output instead, with the reason and the
+// temporary file as its detail; when the rebuild fails, the inputs that are
+// no glossaries are named (or, when none is, output).
+// Throws EInOutError naming output when the rebuild cannot store the
+// temporary file, EInOutError when the post-import step cannot store a file,
+// and passes the loader's other exceptions; the temporary file is gone then,
+// too.
 bool Run_Merge(User_Interface& ui, const Settings_File& settings,
-               const std::vector<std::string>& inputs, const std::string& temp_path,
+               const std::vector<std::string>& inputs, const std::string& temp_folder,
                std::string& output, Glossary_Form form, std::string& merged_names);
 
-// The merge for the command-line tool: Run_Merge with the temporary file
-// "$merge$.glo" in the folder of the "Temp Directory" setting when the
-// settings file holds one, otherwise in the output's folder. Returns false
-// without touching anything when output is empty or inputs is empty (no
-// message), and after a message (caption "Glossary Merge", error icon) when
-// the temporary file would be output, one of the inputs, or, in the output's
-// folder, an existing file (which is never overwritten). Otherwise as
-// Run_Merge.
+// The merge for the command-line tool: Run_Merge with the temporary file in
+// the folder of the "Temp Directory" setting when the settings file holds
+// one, otherwise in the output's folder. Returns false without touching
+// anything when output is empty or inputs is empty (no message); after an
+// "Opening File Fails" message naming the input, with the reason as its
+// detail, when an input is missing, unreadable or not a regular file; after a
+// message naming the input when one is empty; and after an "Opening File
+// Fails" message naming output when the output's folder does not exist.
+// Otherwise as Run_Merge.
 bool Merge_Files(User_Interface& ui, const Settings_File& settings,
                  const std::vector<std::string>& inputs, std::string& output, Glossary_Form form,
                  std::string& merged_names);
@@ -94,7 +107,7 @@ inline constexpr std::string_view Merge_Caption = "Glossary Merge";
 class Merge_dialog {
  public:
   // Opens on the glossary folder of folders and fills the Input list; the
-  // temporary file is folders.temp + "/$merge$.glo". owner is the dialog's
+  // temporary file of each save goes into folders.temp. owner is the dialog's
   // window (for the file chooser, the folder browser and their messages).
   // collator orders the Input list; see Text_Collator.
   Merge_dialog(User_Interface& ui, Settings_File& settings, const Working_Folders& folders,
@@ -165,8 +178,8 @@ class Merge_dialog {
   const std::string& Merged_Names() const { return merged_names_; }
   // The path chosen at the last save; empty at first.
   const std::string& Output_Path() const { return output_path_; }
-  // The temporary file of the join.
-  const std::string& Merge_Temp() const { return merge_temp_; }
+  // The folder of the temporary file of the join.
+  const std::string& Temp_Folder() const { return temp_folder_; }
 
   // The status bar: "Folder: " + Input_Folder(); and "Glossary: " + the
   // output of the last successful merge (empty before one).
@@ -188,7 +201,7 @@ class Merge_dialog {
   Text_Collator collator_;
   std::string glossary_folder_;
   std::string input_folder_;
-  std::string merge_temp_;
+  std::string temp_folder_;
   std::vector<std::string> input_captions_;
   std::vector<std::string> input_files_;  // the file names behind input_captions_
   std::vector<std::string> merge_paths_;

@@ -85,9 +85,11 @@ std::string Clean_Value(std::string_view value) {
 
 enum class Content_State { Read, Missing, Unreadable };
 
+// Only a regular file is read: a named pipe or a device in its place would
+// hang the program or fill its memory at every read.
 Content_State Read_Content(const std::string& path, std::string& content) {
   try {
-    content = Load_File(path);
+    content = Load_File(path, Input_Size_Limit, Input_Kinds::Files_Only);
     return Content_State::Read;
   } catch (const EInOutError& error) {
     return error.Code() == ENOENT ? Content_State::Missing : Content_State::Unreadable;
@@ -258,6 +260,15 @@ std::string Default_Settings_Path() {
 Settings_File::Settings_File(std::string path, std::string home)
     : path_(std::move(path)),
       product_folder_(std::move(home) + Native_Separator + std::string(Product_Folder_Name)) {}
+
+std::string Settings_File::Problem() const {
+  try {
+    Load_File(path_, Input_Size_Limit, Input_Kinds::Files_Only);
+  } catch (const EInOutError& error) {
+    if (error.Code() != ENOENT) return error.what();
+  }
+  return {};
+}
 
 std::string Settings_File::Default_Folder(const Folder_Setting& setting) const {
   if (setting.default_subfolder.empty()) return product_folder_;

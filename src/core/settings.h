@@ -13,7 +13,8 @@
 // of double or single quotes loses the quotes. Values are Windows-1252 bytes
 // and pass through unchanged. The file is read afresh for every value, so a
 // change made by anyone is seen by the next read. A missing file, section or
-// key gives the reader's default; reads never fail.
+// key gives the reader's default, and so does a file that is not a regular
+// file (see Problem); reads never fail.
 //
 // Every setting the program uses is listed once below (namespace Setting),
 // with its default. The defaults of the folders lie under the product folder
@@ -119,6 +120,11 @@ class Settings_File {
   const std::string& Path() const { return path_; }
   // home + "/Zididi Zezuve".
   const std::string& Product_Folder() const { return product_folder_; }
+  // Why the file exists but cannot be read ("PATH: a named pipe, not a
+  // file"): only a regular file is read, and every value then is its
+  // default. Empty when the file can be read or does not exist.
+  std::string Problem() const;
+
   // The default of a folder setting.
   std::string Default_Folder(const Folder_Setting& setting) const;
 

@@ -8,6 +8,7 @@
 
 #include "core/file_io.h"
 #include "core/paths.h"
+#include "core/string_table.h"
 
 namespace zz {
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int Opening_File_Fails = 210;
 constexpr int Copying_Files = 212;
 constexpr int Error_In_Files = 213;
+constexpr int File_Error_Text = 202;  // "Error in file: "
 
 bool Is_Line_End(char c) { return c == '\r' || c == '\n'; }
 
@@ -39,6 +41,13 @@ std::string Free_Name_Beside(const std::string& path) {
 
 }  // namespace
 
+void Show_File_Error_Detailed(User_Interface& ui, const std::string& name, int caption_id,
+                              const std::string& reason) {
+  ui.Detailed_Message_Box(nullptr, Load_String(File_Error_Text, Message_Capacity) + name,
+                          Load_String(caption_id, Caption_Capacity), Mb::Icon_Warning | Mb::Ok,
+                          name + ": " + reason);
+}
+
 void Save_To_File(User_Interface& ui, std::string_view bytes, std::string& path) {
   if (path.empty()) return;
   while (Is_Read_Only(path)) {
@@ -46,6 +55,8 @@ void Save_To_File(User_Interface& ui, std::string_view bytes, std::string& path)
                                  Mb::Icon_Warning | Mb::Yes_No);
     if (answer == Answer::Yes) {
       Make_Writable(path);
+      // Asking again could not change the answer's outcome.
+      if (Is_Read_Only(path)) throw EInOutError(path, EACCES, "still read-only");
     } else {
       path = Free_Name_Beside(path);
     }
@@ -164,23 +175,27 @@ void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::
   Save_To_File(ui, text, path);
 }
 
-bool Copy_File(User_Interface& ui, std::string& destination, const std::string& source) {
+bool Copy_File(User_Interface& ui, std::string& destination, const std::string& source,
+               const std::string& source_named_as) {
   if (destination.empty() || source.empty()) return false;
+  const std::string& shown_source = source_named_as.empty() ? source : source_named_as;
   std::string content;
   try {
     content = Load_File(source);
-  } catch (const EInOutError&) {
-    Show_File_Error(ui, source, Opening_File_Fails);
+  } catch (const EInOutError& error) {
+    Show_File_Error_Detailed(ui, shown_source, Opening_File_Fails, error.Reason());
     return false;
   } catch (const std::bad_alloc&) {
-    Show_File_Error(ui, source, Copying_Files);
+    Show_File_Error_Detailed(ui, shown_source, Copying_Files, "not enough memory");
     return false;
   }
   std::string stored = destination;
   try {
     Save_To_File(ui, content, stored);
-  } catch (const EInOutError&) {
-    Show_Id_Message(ui, nullptr, Error_In_Files, Copying_Files, Mb::Icon_Warning | Mb::Ok);
+  } catch (const EInOutError& error) {
+    ui.Detailed_Message_Box(nullptr, Load_String(Error_In_Files, Message_Capacity),
+                            Load_String(Copying_Files, Caption_Capacity), Mb::Icon_Warning | Mb::Ok,
+                            error.what());
     return false;
   }
   destination = std::move(stored);
@@ -188,11 +203,11 @@ bool Copy_File(User_Interface& ui, std::string& destination, const std::string& 
 }
 
 bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
-                const std::string& destination) {
+                const std::string& destination, const std::string& destination_named_as) {
   if (destination.empty() || sources.empty()) return false;
   try {
     // A read-only destination is not replaced behind the person's back.
-    if (Is_Read_Only(destination)) throw EInOutError(destination, EACCES);
+    if (Is_Read_Only(destination)) throw EInOutError(destination, EACCES, "read-only");
     Atomic_File out(destination);
     char last = '\n';  // nothing written yet: no line end is owed
     for (const std::string& source : sources) {
@@ -200,8 +215,8 @@ bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
       std::string content;
       try {
         content = Load_File(source);
-      } catch (const EInOutError&) {
-        Show_File_Error(ui, source, Opening_File_Fails);
+      } catch (const EInOutError& error) {
+        Show_File_Error_Detailed(ui, source, Opening_File_Fails, error.Reason());
         continue;
       }
       if (content.empty()) continue;
@@ -210,8 +225,16 @@ bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
       last = content.back();
     }
     out.Commit();
-  } catch (const EInOutError&) {
-    Show_File_Error(ui, destination, Opening_File_Fails);
+  } catch (const EInOutError& error) {
+    if (destination_named_as.empty()) {
+      Show_File_Error_Detailed(ui, destination, Opening_File_Fails, error.Reason());
+    } else {
+      std::string folder = Split_Path(destination).folder;
+      if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      Show_File_Error_Detailed(ui, destination_named_as, Opening_File_Fails,
+                               error.Reason() + " (writing the working copy in " +
+                                   (folder.empty() ? "." : folder) + ")");
+    }
     return false;
   }
   return true;

@@ -138,13 +138,22 @@ std::string Format_Number(std::string_view format, std::int64_t value);
 // (which may change path). An empty path stores nothing. Throws EInOutError.
 void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::string& path);
 
+// Show_File_Error (messages.h) with "name: reason" as the message's detail.
+void Show_File_Error_Detailed(User_Interface& ui, const std::string& name, int caption_id,
+                              const std::string& reason);
+
 // Copies the file source to destination, asking about a read-only
 // destination. Returns false without a message when a path is empty, and
 // after its own message when the source cannot be read ("Opening File
-// Fails") or the copy cannot be stored ("Error in files - operation
-// terminated"). When the destination is read-only and the person chooses to
-// save under another name, destination becomes that name.
-bool Copy_File(User_Interface& ui, std::string& destination, const std::string& source);
+// Fails": "Error in file: " and the source) or the copy cannot be stored
+// ("Copying Files": "Error in files - operation terminated"); each message
+// has "file: reason" as its detail. source_named_as, when not empty, is the
+// name the messages give the source (the file the person named, when source
+// is the program's own working copy). When the destination is read-only and
+// the person chooses to save under another name, destination becomes that
+// name.
+bool Copy_File(User_Interface& ui, std::string& destination, const std::string& source,
+               const std::string& source_named_as = {});
 
 // Writes the sources one after another to destination. A source that does not
 // exist is skipped silently; one that cannot be read is skipped after an
@@ -152,8 +161,12 @@ bool Copy_File(User_Interface& ui, std::string& destination, const std::string& 
 // followed by CR LF when another source comes after it. Returns false, after
 // an "Opening File Fails" message for the destination, when the destination
 // cannot be written (a read-only destination counts as such), and without a
-// message when destination is empty or there are no sources.
+// message when destination is empty or there are no sources. Messages say
+// "Error in file: " and the file, with "file: reason" as their detail;
+// destination_named_as, when not empty, is the name they give the destination
+// (the file the person named, when destination is the program's own working
+// copy), and the detail then names destination's folder too.
 bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
-                const std::string& destination);
+                const std::string& destination, const std::string& destination_named_as = {});
 
 }  // namespace zz

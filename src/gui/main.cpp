@@ -2,6 +2,7 @@
 // standard ones, such as -platform, still apply).
 #include <QApplication>
 
+#include "core/file_io.h"
 #include "core/settings.h"
 #include "gui/importer.h"
 #include "gui/merge_form.h"
@@ -9,6 +10,7 @@
 #include "gui/view_glossary.h"
 
 int main(int argc, char** argv) {
+  zz::Remove_Temporary_Files_On_Signals();
   QApplication application(argc, argv);
   zz::gui::Qt_UI ui;
   zz::Settings_File settings(zz::Default_Settings_Path());

@@ -131,7 +131,8 @@ struct Bad_Input_Case {
   int status;
   // Texts that standard error holds; "{}" stands for the input's path.
   std::vector<std::string> messages;
-  enum Input_Kind { File, Missing, Folder } kind = File;
+  // Device: a symbolic link to /dev/zero, an input that never ends.
+  enum Input_Kind { File, Missing, Folder, Device } kind = File;
   // For a command that completes: bytes its output holds.
   std::string output_holds{};
 };
@@ -151,6 +152,7 @@ void Check_Cases(BadInput& test, const std::vector<Bad_Input_Case>& cases) {
     const std::string input = dir.File("input.in");
     if (c.kind == Bad_Input_Case::File) Write_File(input, c.input);
     if (c.kind == Bad_Input_Case::Folder) fs::create_directory(input);
+    if (c.kind == Bad_Input_Case::Device) fs::create_symlink("/dev/zero", input);
     Write_File(dir.File("good.glo"), Glossary_Text);
     const auto before = Snapshot(dir.Path());
     EXPECT_EQ(test.Run(c.command.args(dir.Path(), input)), c.status) << test.err_;
@@ -178,6 +180,7 @@ const std::string WordComplete_Format =
 const std::string Cannot_Find = "Attempt to open Glossary fails: Cannot find file: {}\n";
 const std::string No_Such_File = "zz-convert: {}: No such file or directory\n";
 const std::string Is_A_Folder = "zz-convert: {}: Is a directory\n";
+const std::string Is_A_Device = "zz-convert: {}: a device, not a file\n";
 const std::string Not_Glossary =
     "Attempt to open Glossary fails: {} is not a glossary file or is empty.\n";
 const std::string Importer_Error = std::string(Error_Function) + "zz-convert: {}: ";
@@ -363,10 +366,27 @@ TEST_F(BadInput, GlossaryInputs) {
       {"merge: folder", Merge, "", 1, {"Opening File Fails: Error in file: {}\n"}, K::Folder},
       {"merge: empty", Merge, "", 1,
        {"Attempt to open Glossary fails: {} is not a glossary file or is empty.\n"}},
-      // The rebuild's message names the merge's own file; a message after it
-      // names the input that is not a glossary.
-      {"merge: random bytes", Merge, random, 1,
-       {"$merge$.glo is not a glossary file or is empty.\n", Not_Glossary}},
+      // The input that is not a glossary is named, never the merge's own file.
+      {"merge: random bytes", Merge, random, 1, {Not_Glossary}},
+      // A device is refused as an input, naming it and saying why.
+      {"export: device", Export, "", 1, {Cannot_Find, Is_A_Device}, K::Device},
+      {"condense: device", Condense, "", 1, {Cannot_Find, Is_A_Device}, K::Device},
+      {"rebuild: device", Rebuild, "", 1, {Cannot_Find, Is_A_Device}, K::Device},
+      {"merge: device", Merge, "", 1, {"Opening File Fails: Error in file: {}\n" + Is_A_Device},
+       K::Device},
+  });
+}
+
+TEST_F(BadInput, DevicesAsImportInputs) {
+  using K = Bad_Input_Case;
+  Check_Cases(*this, {
+      {"text: device", Text, "", 1, {Open_Error}, K::Device},
+      {"formulas: device", Formulas, "", 1, {Open_Error}, K::Device},
+      {"pdb: device", Pdb, "", 1, {Importer_Error + "a device, not a file"}, K::Device},
+      {"scriblet: device", Scriblet, "", 1, {Importer_Error + "a device, not a file"}, K::Device},
+      {"wordcomplete: device", WordComplete, "", 1, {Importer_Error + "a device, not a file"},
+       K::Device},
+      {"dump: device", Dump, "", 1, {"zz-convert: {}: a device, not a file"}, K::Device},
   });
 }
 
@@ -421,7 +441,7 @@ TEST_F(BadInput, OutputsThatCannotBeWritten) {
       {.name = "condense", .input = std::string(Glossary_Text), .in_place = true},
       {.name = "rebuild", .input = std::string(Glossary_Text), .in_place = true},
       // The merge works on a file of its own beside the output; a write that
-      // fails there is reported on that file.
+      // fails there is reported on the output, the reason as the detail.
       {.name = "merge",
        .input = std::string(Glossary_Text),
        .in_place = false,
@@ -496,6 +516,8 @@ TEST_F(BadInput, OutputsThatCannotBeWritten) {
       }
       EXPECT_EQ(status, Exit_Failed) << err_;
       EXPECT_NE(err_.find(command.write_error + dir.Path()), std::string::npos) << err_;
+      EXPECT_NE(err_.find("zz-convert: " + output + ": File too large"), std::string::npos)
+          << err_;
       EXPECT_EQ(Changes(before, Snapshot(dir.Path())), std::vector<std::string>{});
     }
   }

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -110,6 +111,44 @@ TEST_F(Cli, FormulasBuildAGlossary) {
   Write_File(dir_.File("fruit.txt"), "a=apple\r\nty=thank you\r\n");
   ASSERT_EQ(Run({"formulas", dir_.File("fruit.txt"), dir_.File("out.glo")}), Exit_Completed);
   EXPECT_EQ(Read_File(dir_.File("out.glo")), Fruit_Condensed);
+}
+
+// Standard input (file descriptor 0) reads bytes from a pipe for its lifetime.
+class Standard_Input_From_Pipe {
+ public:
+  explicit Standard_Input_From_Pipe(std::string_view bytes) {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(ends[1]);
+    saved_ = ::dup(STDIN_FILENO);
+    ::dup2(ends[0], STDIN_FILENO);
+    ::close(ends[0]);
+  }
+  ~Standard_Input_From_Pipe() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+  Standard_Input_From_Pipe(const Standard_Input_From_Pipe&) = delete;
+  Standard_Input_From_Pipe& operator=(const Standard_Input_From_Pipe&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+TEST_F(Cli, ADashImportsStandardInputUnderTheTitleStdin) {
+  {
+    Standard_Input_From_Pipe piped("apple\nthank you\n");
+    EXPECT_EQ(Run({"--full", "text", "-", dir_.File("words.glo")}), Exit_Completed) << Err();
+  }
+  const std::string words = Read_File(dir_.File("words.glo"));
+  EXPECT_TRUE(words.starts_with("[Glossary stdin ")) << words;
+  EXPECT_NE(words.find("ty\tthank you"), std::string::npos) << words;
+  {
+    Standard_Input_From_Pipe piped("gm=good morning\n");
+    EXPECT_EQ(Run({"formulas", "-", dir_.File("formulas.glo")}), Exit_Completed) << Err();
+  }
+  EXPECT_NE(Read_File(dir_.File("formulas.glo")).find("gm\tgood morning"), std::string::npos);
 }
 
 TEST_F(Cli, AMissingInputFailsWithTheImportersMessage) {

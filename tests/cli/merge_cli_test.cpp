@@ -53,13 +53,21 @@ TEST_F(MergeCli, MergesOneOrMoreInputsBesideTheOutput) {
   EXPECT_EQ(Run({"merge", output}), Exit_Usage);
 }
 
-TEST_F(MergeCli, AnExistingTemporaryFileIsNeverOverwritten) {
+// A file named as the merge's temporary file once was is left alone, and a
+// merge leaves no file of its own behind, after success or failure.
+TEST_F(MergeCli, AnExistingTemporaryFileIsNeverTouched) {
   Write_File(dir_.File("a.glo"), Glossary("a", "{   5    30} gm\tgood morning"));
+  Write_File(dir_.File("junk.glo"), "not a glossary");
   Write_File(dir_.File("$merge$.glo"), "mine");
-  EXPECT_EQ(Run({"merge", dir_.File("out.glo"), dir_.File("a.glo")}), Exit_Failed);
+  EXPECT_EQ(Run({"merge", dir_.File("out.glo"), dir_.File("a.glo")}), Exit_Completed) << err_.str();
+  EXPECT_NE(Read_File(dir_.File("out.glo")).find("gm\tgood morning"), std::string::npos);
+  EXPECT_EQ(Run({"merge", dir_.File("bad.glo"), dir_.File("a.glo"), dir_.File("junk.glo")}),
+            Exit_Failed);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("bad.glo")));
   EXPECT_EQ(Read_File(dir_.File("$merge$.glo")), "mine");
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("out.glo")));
-  EXPECT_NE(err_.str().find("Glossary Merge: "), std::string::npos) << err_.str();
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".zz-")) << entry.path();
+  }
 }
 
 }  // namespace

@@ -298,7 +298,12 @@ TEST_F(BadInput, ImportInputs) {
 }
 
 TEST_F(BadInput, GlossaryInputs) {
-  const Message Merge_Open{"Error in file: {in}", "Opening File Fails", Warning};
+  // The merge's messages name the file the person chose, with the reason as
+  // their detail.
+  const Message Merge_Missing{"Error in file: {in}", "Opening File Fails", Warning,
+                              "{in}: No such file or directory"};
+  const Message Merge_Folder{"Error in file: {in}", "Opening File Fails", Warning,
+                             "{in}: Is a directory"};
   // clang-format off
   Check({
       {"export: missing", Export, "out.pdb", K::Missing, "", Outcome::Failed, {Cannot_Find}},
@@ -338,15 +343,13 @@ TEST_F(BadInput, GlossaryInputs) {
       {"view: random bytes", View, "input.in", K::File, random_, Outcome::Completed,
        {Not_Glossary}},
       // The bad input comes second, after a good glossary.
-      {"merge: missing", Merge, "out.glo", K::Missing, "", Outcome::Failed, {Merge_Open}},
-      {"merge: folder", Merge, "out.glo", K::Folder, "", Outcome::Failed, {Merge_Open}},
+      {"merge: missing", Merge, "out.glo", K::Missing, "", Outcome::Failed, {Merge_Missing}},
+      {"merge: folder", Merge, "out.glo", K::Folder, "", Outcome::Failed, {Merge_Folder}},
       {"merge: empty", Merge, "out.glo", K::File, "", Outcome::Failed, {Not_Glossary}},
-      // The rebuild of the joined file fails with a message on the merge's
-      // own file in the output's folder; then the input that broke it is named.
+      // The rebuild of the joined file fails; the input that broke it is
+      // named, never the merge's own temporary file.
       {"merge: random bytes", Merge, "out.glo", K::File, random_, Outcome::Failed,
-       {{"{dir}/$merge$.glo is not a glossary file or is empty.",
-         "Attempt to open Glossary fails", Error},
-        Not_Glossary}},
+       {Not_Glossary}},
   });
   // clang-format on
 }
@@ -523,10 +526,11 @@ TEST_F(BadInput, OutputsThatCannotBeWritten) {
        {{"The glossary cannot be saved as {out}:\r\nFile too large\r\n\r\nYour changes are "
          "kept. Choose another name to save the glossary under, or cancel to return to the "
          "viewer.", "Save the glossary", Warning}}},
-      // The join into the merge's own file is the first write, and its message
-      // names that file, not the output the person chose.
+      // The join into the merge's own file is the first write; its message
+      // names the output the person chose, and the detail where it failed.
       {"merge", Merge, glossary, false, Command_Outcome::Failed,
-       {{"Error in file: {dir}/$merge$.glo", "Opening File Fails", Warning}}},
+       {{"Error in file: {out}", "Opening File Fails", Warning,
+         "{out}: File too large (writing the working copy in {dir})"}}},
   };
   // clang-format on
   const std::string old_output = "the old output, " + std::string(400, 'x') + "\r\n";

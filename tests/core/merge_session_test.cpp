@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/file_io.h"
@@ -48,7 +50,8 @@ class MergeSession : public ::testing::Test {
     settings_.Write_String(Setting::Comments, "1");
   }
   std::string Glo(const std::string& name) const { return folders_.glossary + "/" + name; }
-  std::string Temp() const { return folders_.temp + "/$merge$.glo"; }
+  // Files left in the Temp folder.
+  bool Temp_Left() const { return !std::filesystem::is_empty(folders_.temp); }
 
   Temp_Dir dir_;
   Settings_File settings_;
@@ -86,7 +89,7 @@ TEST_F(MergeSession, SaveMergesRepeatedPhrasesAndKeepsBothTitles) {
   EXPECT_EQ(dialog.Status_Right(), "Glossary: " + output);
   EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Done);
   EXPECT_EQ(dialog.Merge_Result(), std::make_pair(std::string("alpha, beta"), output));
-  EXPECT_FALSE(File_Exists(Temp()));
+  EXPECT_FALSE(Temp_Left());
 }
 
 TEST_F(MergeSession, SaveCondensesUnlessTheSettingsKeepFullForm) {
@@ -227,7 +230,7 @@ TEST_F(MergeSession, CancelAtTheSaveChooserChangesNothing) {
   EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Done);
   EXPECT_EQ(Read_File(first), first_bytes);
   EXPECT_TRUE(ui_.Messages().empty());
-  EXPECT_FALSE(File_Exists(Temp()));
+  EXPECT_FALSE(Temp_Left());
 }
 
 TEST_F(MergeSession, AReadOnlyOutputAsksTheQuestion) {
@@ -251,7 +254,7 @@ TEST_F(MergeSession, AReadOnlyOutputAsksTheQuestion) {
     EXPECT_EQ(dialog.Status_Right(), "Glossary: " + stored);
     EXPECT_TRUE(Read_File(stored).starts_with("[Glossary alpha"));
     EXPECT_EQ(Read_File(output) == "old", answer == Answer::No);
-    EXPECT_FALSE(File_Exists(Temp()));
+    EXPECT_FALSE(Temp_Left());
   }
 }
 
@@ -299,7 +302,7 @@ TEST_F(MergeSession, TheTemporaryFileGoesOnEveryFailure) {
     EXPECT_FALSE(dialog.Save());
     ASSERT_FALSE(ui.Messages().empty());
     EXPECT_EQ(ui.Messages().back().caption, c.message_caption);
-    EXPECT_FALSE(File_Exists(Temp()));
+    EXPECT_FALSE(Temp_Left());
     EXPECT_FALSE(File_Exists(c.output));
     EXPECT_EQ(dialog.Output_Path(), c.output);
     EXPECT_EQ(dialog.Status_Right(), "");
@@ -381,14 +384,20 @@ TEST(MergeFiles, TheTemporaryFileFollowsTheSettings) {
   Write_File(dir.File("a.glo"), Glossary("a", {"{   5    30} gm\tgood morning"}));
   const std::vector<std::string> inputs = {dir.File("a.glo")};
 
-  // A configured Temp folder that is missing: the join cannot write there.
+  // A configured Temp folder that is missing: the merge cannot work there.
+  // The message names the output; the detail says why and where.
   settings.Write_String(Setting::Temp_Directory.key, dir.File("no temp"));
   Scripted_UI ui;
   std::string output = dir.File("out.glo");
   std::string names = "before";
   EXPECT_FALSE(Merge_Files(ui, settings, inputs, output, Glossary_Form::Full, names));
   ASSERT_EQ(ui.Messages().size(), 1u);
-  EXPECT_NE(ui.Messages()[0].text.find(dir.File("no temp/$merge$.glo")), std::string::npos);
+  EXPECT_EQ(ui.Messages()[0].text, "Error in file: " + output);
+  EXPECT_EQ(ui.Messages()[0].caption, "Opening File Fails");
+  EXPECT_EQ(ui.Messages()[0].detail, output +
+                                         ": No such file or directory (creating the merge's "
+                                         "temporary file in " +
+                                         dir.File("no temp") + ")");
   EXPECT_EQ(names, "before");
   EXPECT_FALSE(File_Exists(output));
 
@@ -406,29 +415,85 @@ TEST(MergeFiles, TheTemporaryFileFollowsTheSettings) {
                            Glossary_Form::Full, names));
   ASSERT_EQ(refused.Messages().size(), 1u);
   EXPECT_EQ(refused.Messages()[0].text, "Error in file: " + dir.File("missing.glo"));
+  EXPECT_EQ(refused.Messages()[0].detail, dir.File("missing.glo") + ": No such file or directory");
   EXPECT_FALSE(File_Exists(other));
   EXPECT_TRUE(Read_File(output).starts_with("[Glossary a   5   6]"));
 }
 
-TEST(MergeFiles, RefusesATemporaryFileThatIsAnInputOrTheOutput) {
+// A file named as the merge's temporary file once was is a file like any
+// other: it may be an input or the output, and a merge beside it leaves it be.
+TEST(MergeFiles, AFileOfTheOldTemporaryNameIsJustAFile) {
   Temp_Dir dir;
   const Settings_File settings(dir.File("RARUDADE.INI"), dir.Path());
-  const std::string temp = dir.File("$merge$.glo");
+  const std::string old_temp = dir.File("$merge$.glo");
   const std::string body = Glossary("a", {"{   5    30} gm\tgood morning"});
+  Write_File(dir.File("a.glo"), body);
   for (const bool as_output : {false, true}) {
     SCOPED_TRACE(as_output ? "output" : "input");
-    Write_File(temp, body);
-    Write_File(dir.File("a.glo"), body);
+    Write_File(old_temp, Glossary("mine", {}));
     Scripted_UI ui;
-    std::string output = as_output ? temp : dir.File("out.glo");
+    std::string output = as_output ? old_temp : dir.File("out.glo");
+    const std::vector<std::string> inputs =
+        as_output ? std::vector<std::string>{dir.File("a.glo")}
+                  : std::vector<std::string>{dir.File("a.glo"), old_temp};
     std::string names;
-    EXPECT_FALSE(Merge_Files(ui, settings, {dir.File("a.glo"), temp}, output,
-                             Glossary_Form::Full, names));
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0].caption, "Glossary Merge");
-    EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Error | Mb::Ok);
-    EXPECT_EQ(Read_File(temp), body);
+    ASSERT_TRUE(Merge_Files(ui, settings, inputs, output, Glossary_Form::Full, names));
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(names, as_output ? "a" : "a, $merge$");
+    EXPECT_TRUE(Read_File(output).starts_with("[Glossary a   5   6]\r\n"));
+    EXPECT_EQ(Read_File(old_temp).starts_with("[Glossary mine"), !as_output);
   }
+  // Nothing of the merges' own is left.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".zz-")) << entry.path();
+  }
+}
+
+// A front end during whose first pause (the arrow cursor after the rebuild,
+// when the merged glossary waits in the temporary file to be copied) another
+// merge runs in the same Temp folder, as another copy of the program would.
+class Merging_Meanwhile : public Scripted_UI {
+ public:
+  explicit Merging_Meanwhile(std::function<void()> other_merge)
+      : other_merge_(std::move(other_merge)) {}
+  void Arrow_Cursor() override {
+    Scripted_UI::Arrow_Cursor();
+    if (other_merge_) std::exchange(other_merge_, nullptr)();
+  }
+
+ private:
+  std::function<void()> other_merge_;
+};
+
+TEST(MergeFiles, TwoMergesAtOnceKeepTheirOwnEntries) {
+  Temp_Dir dir;
+  Settings_File settings(dir.File("RARUDADE.INI"), dir.Path());
+  std::filesystem::create_directories(dir.File("Temp"));
+  settings.Write_String(Setting::Temp_Directory.key, dir.File("Temp"));
+  Write_File(dir.File("a.glo"), Glossary("a", {"{   5    30} gm\tgood morning"}));
+  Write_File(dir.File("b.glo"), Glossary("b", {"{   5    30} gn\tgood night"}));
+  std::string first_output = dir.File("first.glo");
+  std::string second_output = dir.File("second.glo");
+  bool second_merged = false;
+  Merging_Meanwhile ui([&] {
+    Scripted_UI other;
+    std::string names;
+    second_merged = Merge_Files(other, settings, {dir.File("b.glo")}, second_output,
+                                Glossary_Form::Full, names);
+  });
+  std::string names;
+  ASSERT_TRUE(
+      Merge_Files(ui, settings, {dir.File("a.glo")}, first_output, Glossary_Form::Full, names))
+      << (ui.Messages().empty() ? "" : ui.Messages()[0].text);
+  ASSERT_TRUE(second_merged);
+  const std::string first = Read_File(first_output);
+  const std::string second = Read_File(second_output);
+  EXPECT_TRUE(first.starts_with("[Glossary a ") && first.find("good morning") != std::string::npos)
+      << first;
+  EXPECT_EQ(first.find("good night"), std::string::npos) << first;
+  EXPECT_TRUE(second.starts_with("[Glossary b ") && second.find("good night") != std::string::npos)
+      << second;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("Temp")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -344,6 +345,36 @@ TEST_F(SettingsInstall, ChoosersOfGlossariesMoveTheStartupGlossaryFolder) {
   EXPECT_EQ(Chooser_Folder(settings, Setting::Kind::Glossary), long_folder);
   Given("[Directories]\nProgram Directory=/" + std::string(300, 'p') + "\n");
   EXPECT_EQ(Chooser_Folder(settings, Setting::Kind::Text), "/" + std::string(300, 'p') + "/Text");
+}
+
+// Only a regular file is read: a named pipe (which would wait for a writer
+// for ever) or a link to an endless device gives the defaults at once, and
+// the file's problem is told.
+TEST(SettingsFile, OnlyARegularFileIsRead) {
+  test::Temp_Dir dir;
+  const std::string fifo = dir.File("fifo.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = dir.File("zero.ini");
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const struct {
+    std::string path;
+    std::string problem;
+  } cases[] = {{fifo, fifo + ": a named pipe, not a file"},
+               {zero, zero + ": a device, not a file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Settings_File settings(c.path, dir.Path());
+    EXPECT_EQ(settings.Read_String(Setting::Program_Directory.key, "###", Startup_Capacity), "###");
+    EXPECT_EQ(settings.Read_Int(Setting::Comments, 7), 7);
+    EXPECT_FALSE(Install_Check(settings).has_value());
+    EXPECT_FALSE(settings.Write_String(Setting::Comments, "1"));
+    EXPECT_EQ(settings.Problem(), c.problem);
+  }
+  EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+  Settings_File missing(dir.File("none.ini"), dir.Path());
+  EXPECT_EQ(missing.Problem(), "");
+  Write_File(dir.File("good.ini"), "[Directories]\nProgram Directory=/opt/zz\n");
+  EXPECT_EQ(Settings_File(dir.File("good.ini"), dir.Path()).Problem(), "");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "core/streams.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "core/file_io.h"
+#include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -234,6 +237,51 @@ TEST_F(ReadOnlySave, AFailingSaveThrowsAndLeavesTheOldFileWhole) {
   EXPECT_THROW(Save_To_File(ui, "new", missing), EInOutError);
 }
 
+// Another user's file (mode 0644) in a folder of the person's own: the
+// person cannot write to it, so it is asked about; Yes cannot make it
+// writable, which fails naming the file, and No saves beside it.
+TEST(Streams, AnotherUsersFileIsAskedAboutAndNeverTakenOver) {
+  if (!test::Can_Change_User()) GTEST_SKIP() << "needs root to act as another user";
+  Temp_Dir dir;
+  ::chmod(dir.Path().c_str(), 0755);
+  const std::string folder = dir.File("mine");
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(::chown(folder.c_str(), test::Nobody_Uid, test::Nobody_Gid), 0);
+  const std::string path = folder + "/fruit.glo";
+  Write_File(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);  // root's, writable by root alone
+  for (const Answer answer : {Answer::Yes, Answer::No}) {
+    SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+    const test::Child_Result result =
+        test::Run_As_User(test::Nobody_Uid, test::Nobody_Gid, [&]() -> std::string {
+          Scripted_UI ui;
+          ui.Answer_Next(answer);
+          std::string saved = path;
+          try {
+            Save_To_File(ui, "new", saved);
+          } catch (const EInOutError& error) {
+            if (answer == Answer::No) return std::string("No failed: ") + error.what();
+            if (error.Path() != path) return "names " + error.Path();
+            if (error.Reason() != "read-only, and only its owner can make it writable") {
+              return "reason: " + error.Reason();
+            }
+            return ui.Messages().size() == 1 ? "" : "not asked";
+          }
+          if (answer == Answer::Yes) return "stored over another user's file";
+          if (ui.Messages().size() != 1) return "not asked";
+          return saved == folder + "/fruit2.glo" ? "" : "saved to " + saved;
+        });
+    ASSERT_TRUE(result.started);
+    EXPECT_EQ(result.report, "");
+    EXPECT_EQ(Read_File(path), "old");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+  }
+  EXPECT_EQ(Read_File(folder + "/fruit2.glo"), "new");
+}
+
 TEST(Streams, CopyFileAsksAboutAReadOnlyDestination) {
   Temp_Dir dir;
   Scripted_UI ui;
@@ -262,6 +310,7 @@ TEST(Streams, CopyFileReportsItsFailures) {
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(ui.Messages()[0].text, "Error in file: " + dir.File("missing.glo"));
   EXPECT_EQ(ui.Messages()[0].caption, "Opening File Fails");
+  EXPECT_EQ(ui.Messages()[0].detail, dir.File("missing.glo") + ": No such file or directory");
 
   Write_File(dir.File("src.glo"), "content");
   std::string unwritable = dir.File("no/dst.glo");
@@ -271,6 +320,14 @@ TEST(Streams, CopyFileReportsItsFailures) {
   EXPECT_EQ(ui.Messages()[1].text, "Error in files - operation terminated");
   EXPECT_EQ(ui.Messages()[1].caption, "Copying Files");
   EXPECT_EQ(ui.Messages()[1].flags, Mb::Icon_Warning);
+  EXPECT_EQ(ui.Messages()[1].detail, unwritable + ": No such file or directory");
+
+  // The source under the name the person knows it by.
+  std::string destination2 = dir.File("dst.glo");
+  EXPECT_FALSE(Copy_File(ui, destination2, dir.File("work.tmp"), dir.File("mine.glo")));
+  ASSERT_EQ(ui.Messages().size(), 3u);
+  EXPECT_EQ(ui.Messages()[2].text, "Error in file: " + dir.File("mine.glo"));
+  EXPECT_EQ(ui.Messages()[2].detail, dir.File("mine.glo") + ": No such file or directory");
 }
 
 TEST(Streams, JoinFilesSkipsMissingSourcesSilently) {
@@ -296,6 +353,7 @@ TEST(Streams, JoinFilesReportsAnUnreadableSourceAndGoesOn) {
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(ui.Messages()[0].text, "Error in file: " + dir.File("b.glo"));
   EXPECT_EQ(ui.Messages()[0].caption, "Opening File Fails");
+  EXPECT_EQ(ui.Messages()[0].detail, dir.File("b.glo") + ": Is a directory");
 }
 
 TEST(Streams, JoinFilesEndsAnUnterminatedSourceBeforeTheNext) {
@@ -340,7 +398,18 @@ TEST(Streams, JoinFilesFailsWhenTheDestinationCannotBeWritten) {
     ASSERT_EQ(failing.Messages().size(), 1u);
     EXPECT_EQ(failing.Messages()[0].text, "Error in file: " + destination);
     EXPECT_EQ(failing.Messages()[0].caption, "Opening File Fails");
+    EXPECT_TRUE(failing.Messages()[0].detail.starts_with(destination + ": "))
+        << failing.Messages()[0].detail;
   }
+  // A working copy of the program's own is reported under the name the
+  // person chose, with the folder where the writing failed.
+  Scripted_UI named;
+  EXPECT_FALSE(Join_Files(named, {dir.File("a.glo")}, dir.File("no/work.tmp"), "out.glo"));
+  ASSERT_EQ(named.Messages().size(), 1u);
+  EXPECT_EQ(named.Messages()[0].text, "Error in file: out.glo");
+  EXPECT_EQ(
+      named.Messages()[0].detail,
+      "out.glo: No such file or directory (writing the working copy in " + dir.File("no") + ")");
   EXPECT_EQ(Read_File(dir.File("ro.glo")), "keep");
 }
 
