@@ -10,7 +10,6 @@
 #include <optional>
 #include <system_error>
 
-#include "core/condenser.h"
 #include "core/cp1252.h"
 #include "core/file_chooser.h"
 #include "core/file_io.h"
@@ -183,7 +182,9 @@ bool Run_Merge(User_Interface& ui, const Settings_File& settings,
   Held_Messages held(ui);
   bool rebuilt = false;
   try {
-    rebuilt = Rebuild_Glossary(held, temp_path, true);
+    // Rebuilt and, as the form says, condensed on the merge's own file, so
+    // that the output is stored once, whole.
+    rebuilt = Rebuild_Glossary(held, temp_path, true, nullptr, Form_Of(settings, form));
   } catch (const EInOutError& error) {
     throw EInOutError(output, error.Code(),
                       error.Reason() + " (writing the merge's temporary file in " +
@@ -206,9 +207,7 @@ bool Run_Merge(User_Interface& ui, const Settings_File& settings,
     return false;
   }
   held.Show_All();
-  if (!Copy_File(ui, output, temp_path, output)) return false;
-  if (form == Glossary_Form::As_Settings_Say) Post_Import_Step(ui, settings, output);
-  return true;
+  return Copy_File(ui, output, temp_path, output);
 }
 
 bool Merge_Files(User_Interface& ui, const Settings_File& settings,

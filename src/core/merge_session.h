@@ -67,10 +67,11 @@ std::string Join_Merged_Names(const std::vector<std::string>& names);
 
 // The merge's save sequence after the output name is known: creates the
 // merge's temporary file in temp_folder (see Temporary_File); Join_Files of
-// inputs into it; Rebuild_Glossary of it (phrases by short form); copying it
-// to output through the read-only question (output becomes the "2" name when
-// the person chooses another name); then, with Glossary_Form::As_Settings_Say,
-// Post_Import_Step on output. merged_names receives Join_Merged_Names of the
+// inputs into it; Rebuild_Glossary of it (phrases by short form), condensed
+// in the same store as the post-import step would leave it unless form or the
+// settings keep the full form (Form_Of); copying it to output through the
+// read-only question (output becomes the "2" name when the person chooses
+// another name), so that output is stored once, whole. merged_names receives Join_Merged_Names of the
 // inputs' display names as soon as the join succeeded. The temporary file is
 // deleted on every path.
 // Returns true when the merged glossary was stored at output. Returns false
@@ -81,8 +82,7 @@ std::string Join_Merged_Names(const std::vector<std::string>& names);
 // temporary file as its detail; when the rebuild fails, the inputs that are
 // no glossaries are named (or, when none is, output).
 // Throws EInOutError naming output when the rebuild cannot store the
-// temporary file, EInOutError when the post-import step cannot store a file,
-// and passes the loader's other exceptions; the temporary file is gone then,
+// temporary file, and passes the loader's other exceptions; the temporary file is gone then,
 // too.
 bool Run_Merge(User_Interface& ui, const Settings_File& settings,
                const std::vector<std::string>& inputs, const std::string& temp_folder,

@@ -397,10 +397,10 @@ TEST_F(BadInput, OutputThatIsTheInput) {
   }
 }
 
-// An import stores its glossary once, already condensed: the full form is
-// never on disk, so a disk with room for the condensed glossary but not for
+// An import or a merge stores its glossary once, already condensed: the full
+// form is never on disk, so a disk with room for the condensed glossary but not for
 // the full form beside it takes the import whole.
-TEST_F(BadInput, AnImportStoresItsGlossaryOnceCondensed) {
+TEST_F(BadInput, ImportAndMergeStoreTheirGlossaryOnceCondensed) {
   Temp_Dir dir;
   const Files files{dir.Path(), dir.File("input.in"), dir.File("out.glo")};
   std::string words;
@@ -425,6 +425,26 @@ TEST_F(BadInput, AnImportStoresItsGlossaryOnceCondensed) {
   EXPECT_LT(written.size(), full_size);
   EXPECT_EQ(written.find("{     5}"), std::string::npos) << "the entries keep no statistics";
   EXPECT_NE(written.find("\r\nw\t word0\r\n"), std::string::npos) << written;
+
+  // The merge of that glossary and a small one: the merged glossary is
+  // condensed on the merge's own file and copied once.
+  Write_File(dir.File("other.glo"),
+             "[Glossary other   5   6]\r\n\r\n\r\n[Words]\r\n\r\nx\t xylophone\r\n\r\n"
+             "[Phrases]\r\n\r\n\r\n[end]\r\n\r\n\r\n");
+  const std::string merged = dir.File("merged.glo");
+  Scripted_UI merge_ui;
+  {
+    File_Size_Limit limit(full_size - 1);
+    std::string output = merged;
+    std::string names;
+    EXPECT_TRUE(Merge_Files(merge_ui, settings_, {files.output, dir.File("other.glo")}, output,
+                            Glossary_Form::As_Settings_Say, names));
+  }
+  EXPECT_TRUE(merge_ui.Messages().empty()) << Describe(merge_ui).front();
+  const std::string merged_text = test::Read_File(merged);
+  EXPECT_EQ(merged_text.find("{     5}"), std::string::npos);
+  EXPECT_NE(merged_text.find("\r\nx\t xylophone\r\n"), std::string::npos) << merged_text;
+  EXPECT_NE(merged_text.find("\r\nw\t word0\r\n"), std::string::npos);
 }
 
 // Memory that runs out while a command works on a file is told with the
