@@ -195,8 +195,8 @@ TEST_F(BadInput, TextAndFormulaInputs) {
   Check_Cases(
       *this,
       {
-          {"text: missing", Text, "", 1, {Open_Error}, K::Missing},
-          {"text: folder", Text, "", 1, {Open_Error}, K::Folder},
+          {"text: missing", Text, "", 1, {Open_Error, No_Such_File}, K::Missing},
+          {"text: folder", Text, "", 1, {Open_Error, Is_A_Folder}, K::Folder},
           {"text: empty", Text, "", 0, {}, K::File, "[Glossary input   5   6]\r\n"},
           {"text: random bytes", Text, random, 0, {}, K::File, "[Glossary input   5   6]\r\n"},
           {"text: a 0 byte ends the line",
@@ -380,8 +380,8 @@ TEST_F(BadInput, GlossaryInputs) {
 TEST_F(BadInput, DevicesAsImportInputs) {
   using K = Bad_Input_Case;
   Check_Cases(*this, {
-      {"text: device", Text, "", 1, {Open_Error}, K::Device},
-      {"formulas: device", Formulas, "", 1, {Open_Error}, K::Device},
+      {"text: device", Text, "", 1, {Open_Error, Is_A_Device}, K::Device},
+      {"formulas: device", Formulas, "", 1, {Open_Error, Is_A_Device}, K::Device},
       {"pdb: device", Pdb, "", 1, {Importer_Error + "a device, not a file"}, K::Device},
       {"scriblet: device", Scriblet, "", 1, {Importer_Error + "a device, not a file"}, K::Device},
       {"wordcomplete: device", WordComplete, "", 1, {Importer_Error + "a device, not a file"},

@@ -151,10 +151,11 @@ TEST_F(Cli, ADashImportsStandardInputUnderTheTitleStdin) {
   EXPECT_NE(Read_File(dir_.File("formulas.glo")).find("gm\tgood morning"), std::string::npos);
 }
 
-TEST_F(Cli, AMissingInputFailsWithTheImportersMessage) {
+TEST_F(Cli, AMissingInputFailsWithTheImportersMessageAndTheReason) {
   const std::string input = dir_.File("missing.txt");
   EXPECT_EQ(Run({"text", input, dir_.File("out.glo")}), Exit_Failed);
-  EXPECT_EQ(Err(), input + ": Error opening file\n");
+  EXPECT_EQ(Err(), input + ": Error opening file\nzz-convert: " + input +
+                       ": No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("out.glo")));
 }
 
