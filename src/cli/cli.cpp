@@ -68,13 +68,7 @@ constexpr std::string_view Standard_Input_Name = "/dev/stdin";
 
 bool Import(Run_Context& run, Main_Commands::Import which) {
   const std::string input = run.files[0] == "-" ? std::string(Standard_Input_Name) : run.files[0];
-  if (Run_Import(run.ui, run.settings, Converter_Of(which), input, run.files[1], run.form)) {
-    return true;
-  }
-  // "Error opening file" leaves the cause open: a missing file, a folder, a
-  // device.
-  Explain_Unreadable(run, input);
-  return false;
+  return Run_Import(run.ui, run.settings, Converter_Of(which), input, run.files[1], run.form);
 }
 
 bool Text_Command(Run_Context& run) { return Import(run, Main_Commands::Import::Text); }

@@ -129,8 +129,11 @@ bool Import(User_Interface& ui, const std::string& input_path, std::string& outp
   std::string bytes;
   try {
     bytes = Load_File(input_path);
-  } catch (const EInOutError&) {
-    Show_Message(ui, nullptr, Open_Error_Text, input_path, Mb::Icon_Warning | Mb::Ok);
+  } catch (const EInOutError& error) {
+    // The message leaves the cause open; its detail gives it (a missing file,
+    // a folder, a device, an input beyond the size limit).
+    ui.Detailed_Message_Box(nullptr, Open_Error_Text, input_path, Mb::Icon_Warning | Mb::Ok,
+                            error.what());
     // The import restores the arrow cursor on every way out, this one included.
     ui.Arrow_Cursor();
     return false;

@@ -83,11 +83,13 @@ class Text_Line_Reader {
 // Add_Word_Line; the title is the input's base name.
 // Returns true when the whole input was read and the builder's Write was
 // called; when lines were left out for characters Windows-1252 lacks, a note
-// under Left_Out_Caption is then added to notes: "3 lines of <input_path> hold
-// characters that a glossary cannot hold and were left out: lines 2, 7, 9." Returns false, having
-// written nothing, after "Error opening file" when input_path cannot be loaded, and after "Improper
-// file format" when a line is longer than Max_Line_Length (both with input_path as caption and the
-// warning icon). Shows the busy cursor while it works and the arrow cursor on
+// under Left_Out_Caption is then added to notes: "3 lines of <input_path>
+// hold characters that a glossary cannot hold and were left out: lines 2, 7,
+// 9." Returns false, having written nothing, after "Error opening file"
+// (with the file and the reason as its detail) when input_path cannot be
+// loaded, and after "Improper file format" when a line is longer than
+// Max_Line_Length (both with input_path as caption and the warning icon).
+// Shows the busy cursor while it works and the arrow cursor on
 // every way out, the failed load included. Throws EInOutError, from the
 // builder's Write, when the glossary cannot be stored. When output_path is
 // read-only and the person chooses to save under another name, output_path

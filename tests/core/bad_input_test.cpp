@@ -109,7 +109,10 @@ const Message No_Such_Input = Command_Error("{in}: No such file or directory");
 const Message Input_Is_Folder = Command_Error("{in}: Is a directory");
 const Message Import_Done{std::string(Import_Completed_Text) + "{out}", "Importer", Mb::Ok};
 const Message Export_Done{std::string(Export_Completed_Text) + "{out}", "Importer", Mb::Ok};
-const Message Open_Error{"Error opening file", "{in}", Warning};
+// "Error opening file", with the file and the reason as its detail.
+Message Open_Error(std::string reason) {
+  return {"Error opening file", "{in}", Warning, "{in}: " + std::move(reason)};
+}
 const Message Cannot_Find{"Cannot find file: {in}", "Attempt to open Glossary fails", Error};
 const Message Not_Glossary{"{in} is not a glossary file or is empty.",
                            "Attempt to open Glossary fails", Error};
@@ -241,15 +244,19 @@ TEST_F(BadInput, ImportInputs) {
   const std::vector<std::string> Added{"added {out}"};
   // clang-format off
   Check({
-      {"text: missing", Text, "out.glo", K::Missing, "", Outcome::Failed, {Open_Error}},
-      {"text: folder", Text, "out.glo", K::Folder, "", Outcome::Failed, {Open_Error}},
+      {"text: missing", Text, "out.glo", K::Missing, "", Outcome::Failed,
+       {Open_Error("No such file or directory")}},
+      {"text: folder", Text, "out.glo", K::Folder, "", Outcome::Failed,
+       {Open_Error("Is a directory")}},
       // Any bytes are text: a glossary with its title alone, or with whatever
       // lines of the random bytes make entries, is written and reported.
       {"text: empty", Text, "out.glo", K::File, "", Outcome::Completed, {Import_Done}, Added},
       {"text: random bytes", Text, "out.glo", K::File, random_, Outcome::Completed,
        {Import_Done}, Added},
-      {"formulas: missing", Formulas, "out.glo", K::Missing, "", Outcome::Failed, {Open_Error}},
-      {"formulas: folder", Formulas, "out.glo", K::Folder, "", Outcome::Failed, {Open_Error}},
+      {"formulas: missing", Formulas, "out.glo", K::Missing, "", Outcome::Failed,
+       {Open_Error("No such file or directory")}},
+      {"formulas: folder", Formulas, "out.glo", K::Folder, "", Outcome::Failed,
+       {Open_Error("Is a directory")}},
       {"formulas: empty", Formulas, "out.glo", K::File, "", Outcome::Completed, {Import_Done},
        Added},
       {"formulas: random bytes", Formulas, "out.glo", K::File, random_, Outcome::Completed,
