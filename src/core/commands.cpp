@@ -58,7 +58,9 @@ bool Run_Export(User_Interface& ui, const std::string& glossary_path, const std:
   if (!result.sound) {
     Show_Message(ui, nullptr,
                  glossary_path + std::string(Unsound_Export_Text) +
-                     std::to_string(result.entries) + std::string(Unsound_Export_Tail),
+                     std::to_string(result.entries) +
+                     std::string(result.entries == 1 ? Unsound_Export_Tail_One
+                                                     : Unsound_Export_Tail),
                  Completion_Caption, Mb::Icon_Warning | Mb::Ok);
   }
   if (written_path != nullptr) *written_path = result.written_path;

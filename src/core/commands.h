@@ -73,12 +73,14 @@ bool Run_Import(User_Interface& ui, const Settings_File& settings, const Import_
 
 // The note after an export of a file that is not a sound glossary
 // (Export_Result::sound): the glossary's path, then this text, then the number
-// of entries, then Unsound_Export_Tail. Completion_Caption, warning icon.
+// of entries, then Unsound_Export_Tail (Unsound_Export_Tail_One for one
+// entry). Completion_Caption, warning icon.
 inline constexpr std::string_view Unsound_Export_Text =
     " is not a sound glossary: the file is empty, or its last line is not an empty line, an "
     "[end] line or an [include] line, so it may have been cut off.\r\n\r\nThe PDB file holds "
     "the ";
 inline constexpr std::string_view Unsound_Export_Tail = " entries that could be read.";
+inline constexpr std::string_view Unsound_Export_Tail_One = " entry that could be read.";
 
 // The export command once its files are known: refuses a PDB path that is the
 // glossary (Check_Output_Is_Not_Input), writes the PDB (Glossary_To_Pdb, the
