@@ -1,9 +1,6 @@
 #include "core/viewer_document.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +12,7 @@
 
 #include "core/file_io.h"
 #include "core/streams.h"
+#include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
@@ -586,39 +584,6 @@ TEST_F(ViewerDocument, ARebuildThatCannotBeStoredLeavesTheSavedChangesAndSaysWhy
   EXPECT_TRUE(ui_.Dialogs().empty());
 }
 
-// Runs body in a child process as the unprivileged user 65534 (when the
-// tests run as root); returns what body reported, "" when all was well.
-std::string Run_As_Nobody(const std::function<std::string()>& body) {
-  int report[2];
-  if (::pipe(report) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child < 0) return "no fork";
-  if (child == 0) {
-    ::close(report[0]);
-    std::string result;
-    if (::geteuid() == 0 &&
-        (::setresgid(65534, 65534, 65534) != 0 || ::setgroups(0, nullptr) != 0 ||
-         ::setresuid(65534, 65534, 65534) != 0)) {
-      result = "cannot become user 65534";
-    } else {
-      result = body();
-    }
-    const ssize_t written = ::write(report[1], result.data(), result.size());
-    ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
-  }
-  ::close(report[1]);
-  std::string result;
-  char buffer[512];
-  for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) {
-    result.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(report[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child failed)";
-  return result;
-}
-
 TEST_F(ViewerDocument, AGlossaryInAFolderTheUserCannotWriteKeepsItsChanges) {
   // A shared folder: the glossary may be read and written, the folder not.
   const std::string shared = dir_.File("shared");
@@ -637,7 +602,9 @@ TEST_F(ViewerDocument, AGlossaryInAFolderTheUserCannotWriteKeepsItsChanges) {
   std::filesystem::permissions(shared, perms::owner_all | perms::group_read | perms::group_exec |
                                            perms::others_read | perms::others_exec);
 
-  const std::string report = Run_As_Nobody([&]() -> std::string {
+  if (!test::Can_Change_User()) GTEST_SKIP() << "needs root to become another user";
+  const test::Child_Result child =
+      test::Run_As_User(test::Nobody_Uid, test::Nobody_Gid, [&]() -> std::string {
     Scripted_UI ui;
     ui.Answer_Next(Answer::No);  // should the read-only question come: another name
     Settings_File settings(dir_.File("RARUDADE.INI"), dir_.Path());
@@ -662,7 +629,9 @@ TEST_F(ViewerDocument, AGlossaryInAFolderTheUserCannotWriteKeepsItsChanges) {
     if (current != mine + "/team.glo") return "saved as " + current;
     return {};
   });
-  EXPECT_EQ(report, "");
+  EXPECT_TRUE(child.started);
+  EXPECT_EQ(child.signal, 0);
+  EXPECT_EQ(child.report, "");
   EXPECT_EQ(Read_File(path), Fruit_Full) << "the team's glossary is as it was";
   std::string expected = Fruit_Condensed;
   expected.erase(expected.find("a\t apple\r\n"), 10);
