@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "cli/dump.h"
@@ -11,6 +12,7 @@
 #include "core/condenser.h"
 #include "core/errors.h"
 #include "core/file_io.h"
+#include "core/file_kind.h"
 #include "core/glossary_builder.h"
 #include "core/glossary_loader.h"
 #include "core/installation.h"
@@ -77,6 +79,32 @@ bool Pdb_Command(Run_Context& run) { return Import(run, Main_Commands::Import::G
 bool Scriblet_Command(Run_Context& run) { return Import(run, Main_Commands::Import::Scriblet); }
 bool WordComplete_Command(Run_Context& run) {
   return Import(run, Main_Commands::Import::WordComplete);
+}
+
+// The import that suits the input's content: its kind is told first.
+bool Recognised_Import_Command(Run_Context& run) {
+  const std::string& input = run.files[0];
+  if (input == "-") {
+    // Recognising standard input would consume what the import is to read.
+    run.err << "zz-convert: import: the kind of standard input cannot be recognised; name it "
+               "with text, formulas, pdb, scriblet or wordcomplete\n";
+    return false;
+  }
+  File_Kind kind;
+  try {
+    kind = Recognise_File(input);
+  } catch (const EInOutError& error) {
+    run.err << "zz-convert: " << error.what() << "\n";
+    return false;
+  }
+  run.err << "zz-convert: " << input << ": " << Kind_Name(kind) << "\n";
+  if (kind == File_Kind::Glossary) {
+    run.err << "zz-convert: " << input << " is a glossary already: nothing to import\n";
+    return false;
+  }
+  const std::optional<Main_Commands::Import> which = Import_Of(kind);
+  if (!which) return false;
+  return Import(run, *which);
 }
 
 bool Export_Command(Run_Context& run) {
@@ -201,6 +229,11 @@ const std::vector<Tool_Command>& Commands() {
        "Build a glossary of words from a WordComplete PRC dictionary",
        {"INPUT", "OUTPUT"},
        WordComplete_Command},
+      {"import",
+       "Build a glossary from INPUT of whatever kind its content shows (a word list, formulas, "
+       "a glossary PDB, a Scriblet PDB or a WordComplete dictionary); the kind is told first",
+       {"INPUT", "OUTPUT"},
+       Recognised_Import_Command},
       {"export",
        "Convert a glossary into the PDB file that is loaded onto the handheld",
        {"INPUT", "OUTPUT"},

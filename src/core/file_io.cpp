@@ -252,6 +252,26 @@ std::string Load_File(const std::string& path, std::size_t limit, Input_Kinds ki
   return content;
 }
 
+File_Start Load_File_Start(const std::string& path, std::size_t count) {
+  struct stat st {};
+  const Fd fd = Open_Input(path, Input_Size_Limit, Input_Kinds::Files_Only, true, st);
+  File_Start start;
+  start.size = static_cast<std::size_t>(st.st_size);
+  start.bytes.resize(std::min(count, start.size));
+  std::size_t length = 0;
+  while (length < start.bytes.size()) {
+    const ssize_t n = ::read(fd.Get(), start.bytes.data() + length, start.bytes.size() - length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError(path, errno);
+    }
+    if (n == 0) break;  // the file shrank meanwhile
+    length += static_cast<std::size_t>(n);
+  }
+  start.bytes.resize(length);
+  return start;
+}
+
 void Store_File(const std::string& path, std::string_view bytes) {
   Atomic_File file(path);
   file.Write(bytes);

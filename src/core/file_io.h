@@ -66,6 +66,17 @@ enum class Input_Kinds {
 std::string Load_File(const std::string& path, std::size_t limit = Input_Size_Limit,
                       Input_Kinds kinds = Input_Kinds::Files_And_Pipes);
 
+// The first count bytes of the regular file path, or all of them when it is
+// shorter, and the file's size, for a look at a file before it is read whole.
+// Only a regular file is looked at (a pipe would lose what was read). Throws
+// EInOutError naming path when it cannot be read, and when it is not a
+// regular file (a folder, a device, a pipe).
+struct File_Start {
+  std::string bytes;
+  std::size_t size = 0;  // of the whole file
+};
+File_Start Load_File_Start(const std::string& path, std::size_t count);
+
 // Why Load_File would fail on path before reading a byte ("No such file or
 // directory", "Is a directory", "Permission denied", a device, a regular file
 // above Input_Size_Limit), or empty when path can be opened for reading. Never

@@ -1,6 +1,7 @@
 #include "core/main_commands.h"
 
 #include "core/condenser.h"
+#include "core/file_io.h"
 #include "core/glossary_builder.h"
 #include "core/paths.h"
 #include "core/pdb_import.h"
@@ -34,6 +35,26 @@ Import_Converter Converter_Of(Main_Commands::Import which) {
       };
   }
   return Text_To_Glossary;
+}
+
+std::optional<Main_Commands::Import> Import_Of(File_Kind kind) {
+  using Import = Main_Commands::Import;
+  switch (kind) {
+    case File_Kind::Word_List:
+      return Import::Text;
+    case File_Kind::Formulas:
+      return Import::Formulas;
+    case File_Kind::Glossary_Pdb:
+      return Import::Glossary_Pdb;
+    case File_Kind::Scriblet:
+      return Import::Scriblet;
+    case File_Kind::WordComplete:
+      return Import::WordComplete;
+    case File_Kind::Glossary:
+    case File_Kind::Unknown:
+      break;
+  }
+  return std::nullopt;
 }
 
 Main_Commands::Main_Commands(User_Interface& ui, Settings_File& settings, Owner owner)
@@ -134,6 +155,45 @@ Command_Outcome Main_Commands::Merge_Command(const Merger& merge) {
     Set_Input_Line(names);
     Set_Result_Line(merged);
     return true;
+  });
+}
+
+// The import once its input is known: from the save chooser on, as Run_Import.
+bool Main_Commands::Import_From(Import which, const std::string& input) {
+  Set_Input_Line(input);
+  if (!glossary_save_chooser_.Ask_Save_Name(Proposed_Name(input, ".glo"))) return false;
+  ui_.Update_Windows();
+  std::string output = glossary_save_chooser_.Current_Name();
+  if (!zz::Run_Import(ui_, settings_, Converter_Of(which), input, output,
+                      Glossary_Form::As_Settings_Say)) {
+    return false;
+  }
+  Set_Result_Line(output);
+  return true;
+}
+
+Command_Outcome Main_Commands::Drop_Command(const std::string& path, const Viewer& view) {
+  return Run_Command(ui_, [&] {
+    File_Kind kind;
+    try {
+      kind = Recognise_File(path);
+    } catch (const EInOutError& error) {
+      Show_Message(ui_, nullptr, path + std::string(Unreadable_Drop_Text) + error.Reason(),
+                   Drop_Caption, Mb::Icon_Warning | Mb::Ok);
+      return false;
+    }
+    if (kind == File_Kind::Glossary) {
+      ui_.Update_Windows();
+      view(path);
+      return true;
+    }
+    const std::optional<Import> which = Import_Of(kind);
+    if (!which) {
+      Show_Message(ui_, nullptr, path + std::string(Unknown_Drop_Text), Drop_Caption,
+                   Mb::Icon_Warning | Mb::Ok);
+      return false;
+    }
+    return Import_From(*which, path);
   });
 }
 

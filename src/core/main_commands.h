@@ -5,15 +5,25 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "core/commands.h"
 #include "core/file_chooser.h"
+#include "core/file_kind.h"
 #include "core/messages.h"
 #include "core/settings.h"
 
 namespace zz {
+
+// The messages about a dropped file: the path, then the text.
+inline constexpr std::string_view Drop_Caption = "Dropped File";
+inline constexpr std::string_view Unknown_Drop_Text =
+    "\r\n\r\nThe Importer does not know this kind of file. It converts glossaries, glossary PDB "
+    "files, Scriblet PDB files, WordComplete dictionaries, and text files of words, phrases or "
+    "short=expansion formulas.";
+inline constexpr std::string_view Unreadable_Drop_Text = "\r\n\r\nThe file cannot be read: ";
 
 class Main_Commands {
  public:
@@ -38,6 +48,18 @@ class Main_Commands {
   Command_Outcome View_Command(const Viewer& view);
   Command_Outcome Merge_Command(const Merger& merge);
 
+  // A file dropped on the main window: recognises its kind from its content
+  // (Recognise_File) and runs the matching command as its button does, with
+  // the input already chosen. An import shows path on the Input line and goes
+  // on from the save chooser, which proposes the usual name; a glossary opens
+  // in view (after the windows are redrawn), leaving the status lines as View
+  // does. A file of no known kind is answered with Unknown_Drop_Text under
+  // Drop_Caption, and one that cannot be read with Unreadable_Drop_Text and
+  // the reason (warning icon, no owner, as the other messages of the
+  // commands); the command then fails and nothing changes.
+  // REQUIRES: view is callable.
+  Command_Outcome Drop_Command(const std::string& path, const Viewer& view);
+
   // The status lines, whole: the View command proposes the Result line.
   const std::string& Input_Line() const { return input_line_; }
   const std::string& Result_Line() const { return result_line_; }
@@ -51,6 +73,7 @@ class Main_Commands {
  private:
   bool Run_Import(Import which);
   bool Run_Export();
+  bool Import_From(Import which, const std::string& input);
   void Set_Input_Line(const std::string& text);
   void Set_Result_Line(const std::string& text);
   Full_Base_file& Input_Chooser(Import which);
@@ -74,5 +97,8 @@ class Main_Commands {
 // The converter of an import, for both front ends. The PDB-based imports
 // bring their own short forms, so their glossaries order phrases by short form.
 Import_Converter Converter_Of(Main_Commands::Import which);
+
+// The import that reads a file of the kind; nullopt for a glossary and Unknown.
+std::optional<Main_Commands::Import> Import_Of(File_Kind kind);
 
 }  // namespace zz

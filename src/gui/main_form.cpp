@@ -1,14 +1,18 @@
 #include "gui/main_form.h"
 
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 #include <utility>
 
@@ -35,6 +39,15 @@ constexpr int Side_Button_Width = 150;
 constexpr int Status_Height = 22;
 constexpr int Status_Label_Width = 50;
 constexpr int Status_Text_Width = 450;
+
+// The one local file that a drag brings, or nullopt (several files, a web
+// address, no file at all).
+std::optional<std::string> Dropped_File(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return std::nullopt;
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+  return Core_Path(urls.front().toLocalFile());
+}
 
 }  // namespace
 
@@ -190,6 +203,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::Set_Viewer(Viewer viewer) {
   viewer_ = std::move(viewer);
   view_button_->setEnabled(static_cast<bool>(viewer_));
+  setAcceptDrops(static_cast<bool>(viewer_));
 }
 
 void TMainForm::Set_Merger(Merger merger) {
@@ -244,6 +258,21 @@ void TMainForm::Merge_buttonClick() {
 void TMainForm::Help_buttonClick() {
   const std::string help = Help_File();
   if (File_Exists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(Qt_Path(help)));
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (Dropped_File(event->mimeData())) event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  const std::optional<std::string> path = Dropped_File(event->mimeData());
+  if (!path) return;
+  event->acceptProposedAction();
+  QTimer::singleShot(0, this, [this, file = *path] { Drop_File(file); });
+}
+
+void TMainForm::Drop_File(const std::string& path) {
+  if (viewer_) Finish(commands_.Drop_Command(path, viewer_));
 }
 
 void TMainForm::About_buttonClick() {

@@ -8,6 +8,10 @@
 // status lines (Input and Result) at its bottom, and closes when a command
 // met a severe fault, which ends the program.
 //
+// A local file dropped on the window is recognised by its content and runs
+// the matching command (Main_Commands::Drop_Command); the window takes drops
+// once it has a viewer, which a dropped glossary opens in.
+//
 // The components carry the names of the window's design (Text_button,
 // Input_StatusBar, ...) as their object names.
 #pragma once
@@ -22,7 +26,10 @@
 #include "core/settings.h"
 #include "gui/hint_timing.h"
 
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QShowEvent;
 class QStatusBar;
@@ -50,7 +57,7 @@ class TMainForm : public QWidget {
 
   // The glossary viewer and the merge dialog, which their own windows
   // provide. While one is not set, its button is disabled: the program has
-  // no such window yet.
+  // no such window yet; without the viewer the window takes no drops.
   void Set_Viewer(Viewer viewer);
   void Set_Merger(Merger merger);
 
@@ -71,9 +78,17 @@ class TMainForm : public QWidget {
   // Opens the help file with the desktop's viewer; nothing when it is missing.
   void Help_buttonClick();
   void About_buttonClick();
+  // Runs the command for a file dropped on the window (Drop_Command).
+  // REQUIRES: the viewer is set.
+  void Drop_File(const std::string& path);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // A drag that brings exactly one local file is taken; the drop runs its
+  // command once the drop has ended, so that the program the file came from
+  // is not held while the command's dialogs are up.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Builds the components.

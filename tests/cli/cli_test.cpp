@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/palm_samples.h"
 #include "support/temp_dir.h"
 
 namespace zz::cli {
@@ -288,6 +289,66 @@ TEST_F(Cli, DumpAndPdbSayWhatIsWrongWithAFile) {
   EXPECT_EQ(Err(), "Converting Varnel File: " + other +
                        ": Incorrect file format. Conversion aborted.\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("out.glo")));
+}
+
+TEST_F(Cli, ImportTellsTheKindAndRunsTheImportOfThatKind) {
+  const std::string examples = std::string(ZZ_TEST_DATA) + "/../../examples/";
+  const struct {
+    const char* command;  // the import of that kind
+    std::string input;
+    const char* kind;
+  } cases[] = {
+      {"text", examples + "words.txt", "a word list"},
+      {"formulas", examples + "formulas.txt", "a file of formulas"},
+      {"pdb", "fruit.pdb", "a glossary PDB"},
+      {"scriblet", "scriblet.pdb", "a Scriblet PDB"},
+      {"wordcomplete", "dict.prc", "a WordComplete dictionary"},
+  };
+  Write_File(dir_.File("fruit.pdb"), test::Glossary_Pdb_Sample());
+  Write_File(dir_.File("scriblet.pdb"), test::Scriblet_Sample());
+  Write_File(dir_.File("dict.prc"), test::WordComplete_Sample());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string input = c.input.front() == '/' ? c.input : dir_.File(c.input);
+    ASSERT_EQ(Run({c.command, input, dir_.File("named.glo")}), Exit_Completed);
+    const std::string named_err = Err();
+    ASSERT_EQ(Run({"import", input, dir_.File("named.glo")}), Exit_Completed);
+    EXPECT_EQ(Err(), "zz-convert: " + input + ": " + c.kind + "\n" + named_err);
+    EXPECT_EQ(Out(), "");
+    // The same glossary, byte for byte, in a fresh file of the same name.
+    const std::string by_kind = Read_File(dir_.File("named.glo"));
+    ASSERT_EQ(Run({c.command, input, dir_.File("named.glo")}), Exit_Completed);
+    EXPECT_EQ(by_kind, Read_File(dir_.File("named.glo")));
+  }
+}
+
+TEST_F(Cli, ImportRefusesWhatItCannotImport) {
+  Write_File(dir_.File("fruit.glo"), Fruit_Condensed);
+  Write_File(dir_.File("picture.png"), std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  const struct {
+    const char* name;
+    std::string input;
+    std::string err;
+  } cases[] = {
+      {"a glossary", dir_.File("fruit.glo"),
+       "zz-convert: " + dir_.File("fruit.glo") + ": a glossary\nzz-convert: " +
+           dir_.File("fruit.glo") + " is a glossary already: nothing to import\n"},
+      {"binary", dir_.File("picture.png"),
+       "zz-convert: " + dir_.File("picture.png") + ": not a file the program can import\n"},
+      {"missing", dir_.File("gone.txt"),
+       "zz-convert: " + dir_.File("gone.txt") + ": No such file or directory\n"},
+      {"standard input", "-",
+       "zz-convert: import: the kind of standard input cannot be recognised; name it with text, "
+       "formulas, pdb, scriblet or wordcomplete\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run({"import", c.input, dir_.File("out.glo")}, "apple\n"), Exit_Failed);
+    EXPECT_EQ(Err(), c.err);
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("out.glo")));
+  }
+  EXPECT_EQ(Run({"--help"}), Exit_Completed);
+  EXPECT_NE(Out().find("import"), std::string::npos);
 }
 
 }  // namespace

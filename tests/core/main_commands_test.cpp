@@ -8,6 +8,7 @@
 #include "core/file_io.h"
 #include "support/file_size_limit.h"
 #include "support/glossary_text.h"
+#include "support/palm_samples.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
@@ -169,6 +170,97 @@ TEST_F(MainCommands, ExceptionsBecomeTheProgramsMessages) {
     EXPECT_EQ(commands_.Import_Command(Main_Commands::Import::Text), Command_Outcome::Error);
   }
   EXPECT_EQ(ui_.Messages().back().text, generic);
+}
+
+TEST_F(MainCommands, ADroppedFileRunsTheCommandOfItsKind) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* file;
+    const char* entry;  // a line of the glossary written
+  } imports[] = {
+      {"a word list", "apple\r\nthank you\r\n", "fruit.list.txt", "a\t apple"},
+      {"formulas", "ty=thank you\r\nbrb=be right back\r\n", "short.txt", "ty\tthank you"},
+      {"a glossary PDB", test::Glossary_Pdb_Sample(), "fruit.pdb", "ty\tthank you"},
+      {"a Scriblet PDB", test::Scriblet_Sample(), "scriblet.pdb", "c\t cow"},
+      {"a WordComplete dictionary", test::WordComplete_Sample(), "dict.prc", "a\t Ape"},
+  };
+  for (const auto& c : imports) {
+    SCOPED_TRACE(c.name);
+    Scripted_UI ui;
+    Main_Commands commands(ui, settings_, &window_);
+    const std::string input = dir_.File(c.file);
+    const std::string output = dir_.File(std::string(c.file) + ".glo");
+    Write_File(input, c.bytes);
+    ui.Choose_Next(output);
+    int viewed = 0;
+    EXPECT_EQ(commands.Drop_Command(input, [&](const std::string&) { ++viewed; }),
+              Command_Outcome::Completed);
+
+    ASSERT_EQ(ui.Dialogs().size(), 1u) << "the input is chosen already";
+    EXPECT_EQ(ui.Dialogs()[0].title, "Save Glossary As");
+    EXPECT_EQ(ui.Dialogs()[0].file_name, Main_Commands::Proposed_Name(input, ".glo"));
+    EXPECT_EQ(ui.Updates(), 1);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, std::string(Import_Done) + output);
+    EXPECT_EQ(commands.Input_Line(), input);
+    EXPECT_EQ(commands.Result_Line(), output);
+    EXPECT_EQ(viewed, 0);
+    EXPECT_NE(Read_File(output).find(std::string(c.entry) + "\r\n"), std::string::npos);
+  }
+}
+
+TEST_F(MainCommands, ADroppedGlossaryOpensInTheViewer) {
+  Write_File(dir_.File("fruit.glo"), test::Fruit_Full);
+  std::vector<std::string> viewed;
+  EXPECT_EQ(commands_.Drop_Command(dir_.File("fruit.glo"),
+                                   [&](const std::string& path) { viewed.push_back(path); }),
+            Command_Outcome::Completed);
+  EXPECT_EQ(viewed, std::vector<std::string>{dir_.File("fruit.glo")});
+  EXPECT_TRUE(ui_.Dialogs().empty());
+  EXPECT_TRUE(ui_.Messages().empty());
+  EXPECT_EQ(ui_.Updates(), 1) << "the window is redrawn before the viewer opens";
+  EXPECT_EQ(status_changes_, 0) << "as View, the status lines stay";
+}
+
+TEST_F(MainCommands, ADroppedFileOfNoKnownKindIsNamedInAMessage) {
+  const std::string picture = dir_.File("picture.png");
+  Write_File(picture, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  const struct {
+    const char* name;
+    std::string path;
+    std::string text;
+  } cases[] = {
+      {"binary", picture, picture + std::string(Unknown_Drop_Text)},
+      {"missing", dir_.File("gone.txt"),
+       dir_.File("gone.txt") + std::string(Unreadable_Drop_Text) + "No such file or directory"},
+      {"a folder", dir_.Path(),
+       dir_.Path() + std::string(Unreadable_Drop_Text) + "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scripted_UI ui;
+    Main_Commands commands(ui, settings_, &window_);
+    bool viewed = false;
+    EXPECT_EQ(commands.Drop_Command(c.path, [&](const std::string&) { viewed = true; }),
+              Command_Outcome::Failed);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, c.text);
+    EXPECT_EQ(ui.Messages()[0].caption, "Dropped File");
+    EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Warning | Mb::Ok);
+    EXPECT_TRUE(ui.Dialogs().empty());
+    EXPECT_FALSE(viewed);
+    EXPECT_EQ(commands.Input_Line(), "");
+  }
+}
+
+TEST_F(MainCommands, ADroppedImportEndsSilentlyWhenItsSaveDialogIsCancelled) {
+  ui_.Choose_Next(std::nullopt);
+  EXPECT_EQ(commands_.Drop_Command(dir_.File("my.words.txt"), [](const std::string&) {}),
+            Command_Outcome::Failed);
+  EXPECT_EQ(commands_.Input_Line(), dir_.File("my.words.txt"));
+  EXPECT_EQ(commands_.Result_Line(), "");
+  EXPECT_TRUE(ui_.Messages().empty());
 }
 
 }  // namespace

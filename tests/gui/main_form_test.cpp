@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
@@ -512,6 +515,66 @@ TEST(MainFormHints, TimingsHoldWhileTheWindowExists) {
   }
   EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), delay_before);
   EXPECT_EQ(QApplication::style()->name(), style_before);
+}
+
+// Drags urls onto the window and drops them where the drag was taken; true
+// when the window took the drag. The drop's command runs once the drop has
+// ended, so events are processed afterwards.
+bool Drag_And_Drop(QWidget& window, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPointF centre(window.width() / 2.0, window.height() / 2.0);
+  QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &drop);
+  QApplication::processEvents();
+  return drop.isAccepted();
+}
+
+QUrl Url_Of(const std::string& path) { return QUrl::fromLocalFile(Qt_Path(path)); }
+
+TEST_F(MainForm, AFileDroppedOnTheWindowRunsTheCommandOfItsKind) {
+  EXPECT_FALSE(form_->acceptDrops()) << "no drops before the viewer is there";
+  std::vector<std::string> viewed;
+  form_->Set_Viewer([&viewed](const std::string& path) { viewed.push_back(path); });
+  EXPECT_TRUE(form_->acceptDrops());
+
+  const std::string output = dir_.File("dropped.glo");
+  ui_.Choose_Next(output);
+  ASSERT_TRUE(Drag_And_Drop(*form_, {Url_Of(dir_.File("fruit.txt"))}));
+  ASSERT_EQ(ui_.Dialogs().size(), 1u);
+  EXPECT_EQ(ui_.Dialogs()[0].title, "Save Glossary As");
+  EXPECT_EQ(ui_.Dialogs()[0].file_name, "fruit.glo");
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].text, std::string(Import_Done) + output);
+  EXPECT_EQ(Read_File(output), test::Fruit_Condensed);
+  EXPECT_EQ(Shown("Input_StatusBar"), dir_.File("fruit.txt"));
+  EXPECT_EQ(Shown("Result_StatusBar"), output);
+
+  // A glossary opens in the viewer.
+  ASSERT_TRUE(Drag_And_Drop(*form_, {Url_Of(output)}));
+  EXPECT_EQ(viewed, std::vector<std::string>{output});
+  EXPECT_EQ(ui_.Messages().size(), 1u);
+
+  // A file of no known kind is named in a message.
+  const std::string picture = dir_.File("picture.png");
+  Write_File(picture, std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  ASSERT_TRUE(Drag_And_Drop(*form_, {Url_Of(picture)}));
+  ASSERT_EQ(ui_.Messages().size(), 2u);
+  EXPECT_EQ(ui_.Messages()[1].caption, "Dropped File");
+  EXPECT_EQ(ui_.Messages()[1].text.substr(0, picture.size()), picture);
+  EXPECT_EQ(ui_.Messages()[1].flags, Mb::Icon_Warning | Mb::Ok);
+  EXPECT_EQ(ui_.Messages()[1].owner, nullptr);
+
+  // Only one local file is taken.
+  EXPECT_FALSE(Drag_And_Drop(*form_, {Url_Of(output), Url_Of(picture)}));
+  EXPECT_FALSE(Drag_And_Drop(*form_, {QUrl(QStringLiteral("https://example.org/words.txt"))}));
+  EXPECT_FALSE(Drag_And_Drop(*form_, {}));
+  EXPECT_EQ(ui_.Messages().size(), 2u);
+  EXPECT_EQ(ui_.Dialogs().size(), 1u);
+  EXPECT_EQ(viewed.size(), 1u);
 }
 
 }  // namespace
