@@ -44,7 +44,15 @@
 
 namespace zz {
 
-enum class File_Kind { Glossary, Glossary_Pdb, Scriblet, WordComplete, Formulas, Word_List, Unknown };
+enum class File_Kind {
+  Glossary,
+  Glossary_Pdb,
+  Scriblet,
+  WordComplete,
+  Formulas,
+  Word_List,
+  Unknown
+};
 
 // The bytes of a text file that decide its kind.
 inline constexpr std::size_t Recognition_Sample = 64 * 1024;

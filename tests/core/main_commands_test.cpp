@@ -234,8 +234,7 @@ TEST_F(MainCommands, ADroppedFileOfNoKnownKindIsNamedInAMessage) {
       {"binary", picture, picture + std::string(Unknown_Drop_Text)},
       {"missing", dir_.File("gone.txt"),
        dir_.File("gone.txt") + std::string(Unreadable_Drop_Text) + "No such file or directory"},
-      {"a folder", dir_.Path(),
-       dir_.Path() + std::string(Unreadable_Drop_Text) + "Is a directory"},
+      {"a folder", dir_.Path(), dir_.Path() + std::string(Unreadable_Drop_Text) + "Is a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
