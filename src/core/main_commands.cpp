@@ -104,17 +104,7 @@ void Main_Commands::Set_Result_Line(const std::string& text) {
 bool Main_Commands::Run_Import(Import which) {
   Full_Base_file& input_chooser = Input_Chooser(which);
   if (!input_chooser.Ask_Open_Name()) return false;
-  const std::string input = input_chooser.Current_Name();
-  Set_Input_Line(input);
-  if (!glossary_save_chooser_.Ask_Save_Name(Proposed_Name(input, ".glo"))) return false;
-  ui_.Update_Windows();
-  std::string output = glossary_save_chooser_.Current_Name();
-  if (!zz::Run_Import(ui_, settings_, Converter_Of(which), input, output,
-                      Glossary_Form::As_Settings_Say)) {
-    return false;
-  }
-  Set_Result_Line(output);
-  return true;
+  return Import_From(which, input_chooser.Current_Name());
 }
 
 bool Main_Commands::Run_Export() {
