@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMetaObject>
 #include <QTableView>
 #include <QWidget>
@@ -176,6 +177,14 @@ int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
   zz::gui::Qt_UI ui;
+  {
+    // The program's main window is up when View runs: the fonts and the style
+    // are loaded then, so a first window is shown and painted before timing.
+    QLabel main_window(QStringLiteral("Zididi Zezuve"));
+    main_window.show();
+    QCoreApplication::processEvents();
+    main_window.repaint();
+  }
   zz::Settings_File settings((dir / "RARUDADE.INI").string(), dir.string());
   First_Paint_Watch watch;
   application.installEventFilter(&watch);
