@@ -1,15 +1,36 @@
-// Times the glossary viewer's document on a large glossary: a seeded glossary
-// of a number of entries (default 1,000,000: half words, half phrases, and
-// one last phrase whose short form sorts after every other) is written with
-// TGlossary, then opened as the viewer opens it (read, scan, display copy in
-// collation order, glossary text), and searched: the incremental find for the
-// last entry's short form, an expansion search that reaches the last entry,
-// and a search that finds nothing and so reads every short form and every
-// expansion.
+// Times the glossary viewer on a large glossary, as a person meets it: a
+// seeded glossary of a number of entries (default 1,000,000: half words, half
+// phrases, and one last phrase whose short form sorts after every other) is
+// written with TGlossary, then the View command's viewer is driven offscreen
+// (QT_QPA_PLATFORM=offscreen) through View_Glossary with the program's own
+// Qt_UI:
+// - open: from the start of View_Glossary (reading the glossary, the display
+//   copy in collation order, the window) to the first paint of the table's
+//   rows (the viewport of Viewer_grid);
+// - close: from the click on Close to the file written (the text saved, the
+//   glossary rebuilt by short form and condensed, as a settings file without
+//   "Comments" leaves it), when View_Glossary returns.
+// The reference is `LC_ALL=C sort -u` on the same glossary file. The peak
+// resident memory is the benchmark's own (getrusage): the glossary is written
+// by a child process, so the figure is the viewer's and the searches'.
+//
+// Then the document alone: Viewer_Document::Open on the rewritten glossary,
+// and its searches: the incremental find for the last entry's short form, an
+// expansion search that reaches the last entry, and a search that finds
+// nothing and so reads every short form and every expansion.
 //
 // Usage: zz_bench_viewer [entries]
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QTableView>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +40,10 @@
 
 #include "bench_support.h"
 #include "core/glossary_builder.h"
+#include "core/settings.h"
 #include "core/viewer_document.h"
+#include "gui/qt_ui.h"
+#include "gui/view_glossary.h"
 
 namespace {
 
@@ -40,7 +64,7 @@ std::string Random_Word(Random& random) {
   return word;
 }
 
-void Write_Glossary(zz::User_Interface& ui, const std::string& path, std::size_t entries) {
+bool Write_Glossary(zz::User_Interface& ui, const std::string& path, std::size_t entries) {
   Random random(20240917);
   zz::TGlossary glossary(ui, path);
   glossary.Add_Title(6, 5, "viewer");
@@ -67,7 +91,55 @@ void Write_Glossary(zz::User_Interface& ui, const std::string& path, std::size_t
   }
   short_form = Last_Short;
   glossary.Add_Phrase(0, 5, short_form, Last_Expansion);
-  glossary.Write();
+  return glossary.Write();
+}
+
+// Writes the glossary in a child process, so that the builder's memory does
+// not count in this process's peak. True when it was written.
+bool Write_Glossary_Apart(const std::string& path, std::size_t entries) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    Console_UI ui;
+    ::_exit(Write_Glossary(ui, path, entries) ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Watches every event of the application for the first paint of the viewer
+// table's rows; then notes the time and clicks Close (queued, so the paint
+// ends first).
+class First_Paint_Watch : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
+      const auto* table = qobject_cast<const QTableView*>(watched->parent());
+      if (table != nullptr && table->objectName() == QStringLiteral("Viewer_grid") &&
+          table->viewport() == watched) {
+        painted_ = Clock::now();
+        auto* close = table->window()->findChild<QAbstractButton*>(QStringLiteral("Close_button"));
+        QMetaObject::invokeMethod(
+            close,
+            [this, close] {
+              closed_ = Clock::now();
+              close->click();
+            },
+            Qt::QueuedConnection);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  std::optional<Clock::time_point> painted_;
+  std::optional<Clock::time_point> closed_;
+};
+
+double Peak_Megabytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
 void Report(const char* what, double seconds, std::optional<std::size_t> found,
@@ -86,25 +158,56 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zz_bench_viewer_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string path = (dir / "viewer.glo").string();
-  Console_UI ui;
-
-  const Clock::time_point write_start = Clock::now();
-  Write_Glossary(ui, path, entries);
-  std::printf("glossary of %zu entries written with TGlossary: %.2f s, %.1f MB\n", entries,
-              Seconds_Since(write_start),
-              static_cast<double>(std::filesystem::file_size(path)) / 1e6);
-
-  const Clock::time_point open_start = Clock::now();
-  const std::optional<zz::Viewer_Document> document = zz::Viewer_Document::Open(ui, path);
-  const double open_seconds = Seconds_Since(open_start);
-  if (!document) {
-    std::printf("Viewer_Document::Open failed\n");
+  const std::string glossary_path = (dir / "viewer.glo").string();
+  const auto fail = [&dir](const char* why) {
+    std::printf("%s\n", why);
     std::filesystem::remove_all(dir);
     return 1;
+  };
+
+  const Clock::time_point write_start = Clock::now();
+  if (!Write_Glossary_Apart(glossary_path, entries)) return fail("the glossary was not written");
+  std::printf("glossary of %zu entries written with TGlossary: %.2f s, %.1f MB\n", entries,
+              Seconds_Since(write_start),
+              static_cast<double>(std::filesystem::file_size(glossary_path)) / 1e6);
+  const double sort_seconds =
+      zz::bench::Time_Sort_Unique(glossary_path, (dir / "sorted.out").string());
+  if (sort_seconds < 0) return fail("sort -u failed");
+
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  zz::gui::Qt_UI ui;
+  {
+    // The program's main window is up when View runs: the fonts and the style
+    // are loaded then, so a first window is shown and painted before timing.
+    QLabel main_window(QStringLiteral("Zididi Zezuve"));
+    main_window.show();
+    QCoreApplication::processEvents();
+    main_window.repaint();
   }
+  zz::Settings_File settings((dir / "RARUDADE.INI").string(), dir.string());
+  First_Paint_Watch watch;
+  application.installEventFilter(&watch);
+  std::string path = glossary_path;
+  const Clock::time_point view_start = Clock::now();
+  zz::gui::View_Glossary(nullptr, ui, settings, path);
+  const Clock::time_point view_end = Clock::now();
+  application.removeEventFilter(&watch);
+  if (!watch.painted_ || !watch.closed_) return fail("the viewer table was never painted");
+  const double open_seconds = std::chrono::duration<double>(*watch.painted_ - view_start).count();
+  const double close_seconds = std::chrono::duration<double>(view_end - *watch.closed_).count();
+  std::printf("viewer open: %.3f s (first painted table), close: %.3f s (file written); "
+              "sort -u: %.3f s; peak memory %.0f MB\n",
+              open_seconds, close_seconds, sort_seconds, Peak_Megabytes());
+
+  zz::Quiet_UI quiet;
+  const Clock::time_point open_start = Clock::now();
+  const std::optional<zz::Viewer_Document> document = zz::Viewer_Document::Open(quiet, path);
+  const double document_seconds = Seconds_Since(open_start);
+  if (!document) return fail("Viewer_Document::Open failed on the rewritten glossary");
+  if (document->Size() != entries + 1) return fail("THE REWRITTEN GLOSSARY LOST ENTRIES");
   std::printf("%-44s %8.3f s  (%zu rows, %d words, %d phrases, %zu lines)\n",
-              "Viewer_Document::Open", open_seconds, document->Size(), document->Word_Count(),
+              "Viewer_Document::Open", document_seconds, document->Size(), document->Word_Count(),
               document->Phrase_Count(), document->Glossary_Lines().size());
 
   const std::size_t last = document->Size() - 1;

@@ -17,6 +17,9 @@ class Text_Collator {
   // taken instead. Throws std::runtime_error when ICU has no collator for it.
   explicit Text_Collator(const std::string& locale = {});
   ~Text_Collator();
+  // A copy has an ICU collator of its own, so that another thread can make
+  // keys with it. Throws std::runtime_error when ICU cannot clone it.
+  Text_Collator(const Text_Collator& other);
   Text_Collator(Text_Collator&&) noexcept;
   Text_Collator& operator=(Text_Collator&&) noexcept;
 
@@ -25,6 +28,10 @@ class Text_Collator {
   // two texts are collation-equal exactly when their keys are equal. Never
   // fails.
   std::string Sort_Key(std::string_view text) const;
+  // Appends the key that Sort_Key gives for text to keys, without a string
+  // of its own per text: for the keys of many texts in one block. scratch
+  // holds the text's UTF-16 between calls. Never fails (but for memory).
+  void Append_Sort_Key(std::string_view text, std::string& keys, std::u16string& scratch) const;
 
  private:
   struct Impl;

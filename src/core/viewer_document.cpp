@@ -1,8 +1,9 @@
 #include "core/viewer_document.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
-#include <numeric>
+#include <future>
 #include <utility>
 
 #include "core/collation.h"
@@ -69,23 +70,34 @@ std::string Unsorted_Text(const EInOutError& error) {
          " was saved with your changes, but could not be rebuilt:\r\n" + error.Reason();
 }
 
-// The viewer's handler set: every entry is counted and appended as the line
-// the display copy is made of; all other lines are passed over.
+// The viewer's handler set: every entry is counted and its line, the line
+// the display copy is made of, appended to one block of text; all other lines
+// are passed over.
 class Viewer_Handlers : public Scan_Handlers {
  public:
-  void On_Word(Scan_Context& context, const Entry_Line& entry) override {
+  void On_Word(Scan_Context&, const Entry_Line& entry) override {
     ++words;
     if (std::optional<std::string> line = Viewer_Word_Line(entry.short_form, entry.text)) {
-      context.output.push_back(std::move(*line));
+      Append(*line);
     }
   }
-  void On_Phrase(Scan_Context& context, const Entry_Line& entry) override {
+  void On_Phrase(Scan_Context&, const Entry_Line& entry) override {
     ++phrases;
-    context.output.push_back(Condensed_Phrase_Line(entry.short_form, entry.text));
+    Append(Condensed_Phrase_Line(entry.short_form, entry.text));
   }
 
   std::int32_t words = 0;
   std::int32_t phrases = 0;
+  // The lines, one after the other: line i runs from starts[i] to
+  // starts[i + 1] (texts' end for the last).
+  std::string texts;
+  std::vector<std::size_t> starts;
+
+ private:
+  void Append(std::string_view line) {
+    starts.push_back(texts.size());
+    texts += line;
+  }
 };
 
 // The lines of bytes: a line ends at CR LF, at a lone CR or at a lone LF. The
@@ -107,42 +119,96 @@ std::vector<std::string> Split_Lines(std::string_view bytes) {
   return lines;
 }
 
-// The display copy of the viewer lines: sorted by collation, one line of each
-// collation-equal run (the first in file order), split at the first TAB, and
-// the empty entry in front. A line that collates equal to the empty line is a
-// duplicate of the empty entry.
-std::vector<Display_Entry> Make_Display_Copy(std::vector<std::string> lines,
-                                             const std::string& locale) {
-  const Text_Collator collator(locale);
-  std::vector<std::string> keys;
-  keys.reserve(lines.size());
-  for (const std::string& line : lines) keys.push_back(collator.Sort_Key(line));
-  std::vector<std::size_t> order(lines.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+// The sort keys of lines first to last (of texts and starts, as
+// Viewer_Handlers keeps them) in one block: key i - first ends at ends[i - first].
+struct Key_Block {
+  std::string bytes;
+  std::vector<std::size_t> ends;
+};
 
-  std::vector<Display_Entry> entries;
-  entries.reserve(lines.size() + 1);
-  entries.emplace_back();
-  const std::string* previous_key = nullptr;
-  for (const std::size_t index : order) {
-    const std::string& key = keys[index];
-    if (key.empty() || (previous_key != nullptr && *previous_key == key)) continue;
-    previous_key = &key;
-    std::string& line = lines[index];
-    const std::size_t tab = line.find('\t');
-    Display_Entry entry;
-    if (tab == std::string::npos) {
-      entry.short_form = std::move(line);
-    } else {
-      entry.expansion = line.substr(tab + 1);
-      line.resize(tab);
-      entry.short_form = std::move(line);
-    }
-    entries.push_back(std::move(entry));
+Key_Block Make_Keys(const Text_Collator& collator, std::string_view texts,
+                    const std::vector<std::size_t>& starts, std::size_t first, std::size_t last) {
+  Key_Block block;
+  block.ends.reserve(last - first);
+  // About one and a half key bytes per text byte at secondary strength.
+  const std::size_t text_bytes =
+      (last < starts.size() ? starts[last] : texts.size()) - (first < starts.size() ? starts[first] : texts.size());
+  block.bytes.reserve(text_bytes + text_bytes / 2 + 8 * (last - first));
+  std::u16string scratch;
+  for (std::size_t i = first; i < last; ++i) {
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : texts.size();
+    collator.Append_Sort_Key(texts.substr(starts[i], end - starts[i]), block.bytes, scratch);
+    block.ends.push_back(block.bytes.size());
   }
-  return entries;
+  return block;
+}
+
+// The first eight bytes of a key, big-endian, padded with 0 bytes. Keys hold
+// no 0 byte, so where two prefixes differ the keys compare as they do.
+std::uint64_t Key_Prefix(std::string_view key) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    prefix = (prefix << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  }
+  return prefix;
+}
+
+// The collation keys of all lines of texts: made in two halves on two
+// threads, each with a collator of its own.
+struct Collation_Keys {
+  std::array<Key_Block, 2> blocks;
+  std::vector<std::string_view> keys;  // into blocks
+};
+
+void Make_Collation_Keys(std::string_view texts, const std::vector<std::size_t>& starts,
+                         const std::string& locale, Collation_Keys& out) {
+  const Text_Collator collator(locale);
+  const std::size_t count = starts.size();
+  const std::size_t middle = count / 2;
+  const Text_Collator other(collator);
+  std::future<Key_Block> second = std::async(
+      std::launch::async, [&] { return Make_Keys(other, texts, starts, middle, count); });
+  out.blocks[0] = Make_Keys(collator, texts, starts, 0, middle);
+  out.blocks[1] = second.get();
+  out.keys.reserve(count);
+  for (const Key_Block& block : out.blocks) {
+    std::size_t start = 0;
+    for (const std::size_t end : block.ends) {
+      out.keys.push_back(std::string_view(block.bytes).substr(start, end - start));
+      start = end;
+    }
+  }
+}
+
+// The line numbers sorted by their keys, equal keys in line order: the
+// order of a stable sort by key. The two halves are sorted on two threads
+// and merged.
+std::vector<std::size_t> Collation_Order(const std::vector<std::string_view>& keys) {
+  const std::size_t count = keys.size();
+  const std::size_t middle = count / 2;
+  struct Item {
+    std::uint64_t prefix;
+    std::size_t line;
+  };
+  std::vector<Item> items(count);
+  for (std::size_t i = 0; i < count; ++i) items[i] = {Key_Prefix(keys[i]), i};
+  const auto less = [&keys](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (const int c = keys[a.line].compare(keys[b.line]); c != 0) return c < 0;
+    return a.line < b.line;
+  };
+  const auto half = items.begin() + static_cast<std::ptrdiff_t>(middle);
+  {
+    std::future<void> second =
+        std::async(std::launch::async, [&] { std::sort(half, items.end(), less); });
+    std::sort(items.begin(), half, less);
+    second.get();
+  }
+  std::inplace_merge(items.begin(), half, items.end(), less);
+
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = items[i].line;
+  return order;
 }
 
 // Whether the line of a words (words) or phrases section is the displayed
@@ -253,13 +319,21 @@ std::optional<Viewer_Document> Viewer_Document::Open(User_Interface& ui, const s
     return std::nullopt;
   }
   Viewer_Document document;
-  document.lines_ = Split_Lines(bytes);
-
+  // The glossary text is split into lines on a second thread while the
+  // scan reads a copy of the bytes.
+  std::future<std::vector<std::string>> lines =
+      std::async(std::launch::async, [&bytes] { return Split_Lines(bytes); });
   Counting_UI counting(ui);
   Viewer_Handlers handlers;
   Scan_Context context;
-  const bool scanned =
-      Scan_Glossary(counting, std::move(bytes), path, handlers, Condenser_Digit_Limits, context);
+  bool scanned = false;
+  try {
+    scanned = Scan_Glossary(counting, bytes, path, handlers, Condenser_Digit_Limits, context);
+  } catch (...) {
+    lines.wait();
+    throw;
+  }
+  document.lines_ = lines.get();
   if (!scanned) {
     if (counting.Messages() == 0) {
       Show_Name_Message(ui, nullptr, path, Not_A_Glossary, Mb::Icon_Error | Mb::Ok,
@@ -269,16 +343,66 @@ std::optional<Viewer_Document> Viewer_Document::Open(User_Interface& ui, const s
   }
   document.word_count_ = handlers.words;
   document.phrase_count_ = handlers.phrases;
-  document.entries_ = Make_Display_Copy(std::move(context.output), locale);
+  document.Make_Display_Copy(std::move(handlers.texts), handlers.starts, locale);
   return document;
 }
 
+void Viewer_Document::Make_Display_Copy(std::string texts, const std::vector<std::size_t>& starts,
+                                        const std::string& locale) {
+  const std::vector<std::size_t> order = [&] {
+    Collation_Keys keys;
+    Make_Collation_Keys(texts, starts, locale, keys);
+    std::vector<std::size_t> sorted = Collation_Order(keys.keys);
+    // One line of each run of equal keys, the first in file order; a line
+    // whose key is empty collates equal to the empty entry.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      const std::string_view key = keys.keys[sorted[i]];
+      if (key.empty() || (kept > 0 && keys.keys[sorted[kept - 1]] == key)) continue;
+      sorted[kept++] = sorted[i];
+    }
+    sorted.resize(kept);
+    return sorted;
+  }();
+  texts_ = std::move(texts);
+  entries_.clear();
+  entries_.reserve(order.size() + 1);
+  entries_.emplace_back();  // the empty entry
+  for (const std::size_t line : order) {
+    const std::size_t start = starts[line];
+    const std::size_t end = line + 1 < starts.size() ? starts[line + 1] : texts_.size();
+    const std::string_view text = std::string_view(texts_).substr(start, end - start);
+    const std::size_t tab = text.find('\t');
+    Entry_Span span;
+    span.offset = start;
+    if (tab == std::string_view::npos) {
+      span.short_length = text.size();
+      span.expansion_offset = text.size();
+    } else {
+      span.short_length = tab;
+      span.expansion_offset = tab + 1;
+      span.expansion_length = text.size() - tab - 1;
+    }
+    entries_.push_back(span);
+  }
+}
+
+Viewer_Document::Entry_Span Viewer_Document::Store(std::string_view short_form,
+                                                   std::string_view expansion) {
+  Entry_Span span;
+  span.offset = texts_.size();
+  span.short_length = short_form.size();
+  span.expansion_offset = short_form.size();
+  span.expansion_length = expansion.size();
+  texts_ += short_form;
+  texts_ += expansion;
+  return span;
+}
+
 std::size_t Viewer_Document::Add(const std::string& short_form, const std::string& expansion) {
-  const auto greater = std::find_if(
-      entries_.begin(), entries_.end(),
-      [&short_form](const Display_Entry& entry) { return entry.short_form > short_form; });
-  const std::size_t position =
-      std::max<std::size_t>(static_cast<std::size_t>(greater - entries_.begin()), 1);
+  std::size_t greater = 0;
+  while (greater < entries_.size() && Entry(greater).short_form <= short_form) ++greater;
+  const std::size_t position = std::max<std::size_t>(greater, 1);
 
   const bool word = Is_Single_Word(expansion);
   std::vector<std::string> added{word ? "[Words]" : "[Phrases]", "", short_form + '\t' + expansion};
@@ -293,24 +417,24 @@ std::size_t Viewer_Document::Add(const std::string& short_form, const std::strin
   // exist; the entry then goes at the end.
   const std::size_t at = std::min(position, entries_.size());
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at),
-                  Display_Entry{short_form, expansion});
+                  Store(short_form, expansion));
   return at;
 }
 
 void Viewer_Document::Edit(std::size_t index, const std::string& short_form,
                            const std::string& expansion) {
   if (index == 0 || index >= entries_.size()) return;
-  if (const std::optional<std::size_t> line = Find_Entry_Line(lines_, entries_[index])) {
+  if (const std::optional<std::size_t> line = Find_Entry_Line(lines_, Entry(index))) {
     lines_[*line] = short_form + '\t' + expansion;
   }
-  entries_[index] = Display_Entry{short_form, expansion};
+  entries_[index] = Store(short_form, expansion);
 }
 
 void Viewer_Document::Delete(std::size_t index) {
   if (index == 0 || index >= entries_.size()) return;
-  if (const std::optional<std::size_t> line = Find_Entry_Line(lines_, entries_[index])) {
+  if (const std::optional<std::size_t> line = Find_Entry_Line(lines_, Entry(index))) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
-    --(Is_Single_Word(entries_[index].expansion) ? word_count_ : phrase_count_);
+    --(Is_Single_Word(Entry(index).expansion) ? word_count_ : phrase_count_);
   }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -344,7 +468,7 @@ std::optional<std::size_t> Viewer_Document::Find_Short(std::int64_t start, int d
   Walk walk = Start_Walk(start, direction, entries_.size());
   for (; walk.Inside(entries_.size()); walk.next += walk.step) {
     const auto index = static_cast<std::size_t>(walk.next);
-    if (finder.Begins(entries_[index].short_form)) return index;
+    if (finder.Begins(Entry(index).short_form)) return index;
   }
   if (walk.step < 0) return std::nullopt;
   return Find_Expansion(-1, 1, text);
@@ -356,7 +480,7 @@ std::optional<std::size_t> Viewer_Document::Find_Expansion(std::int64_t start, i
   Walk walk = Start_Walk(start, direction, entries_.size());
   for (; walk.Inside(entries_.size()); walk.next += walk.step) {
     const auto index = static_cast<std::size_t>(walk.next);
-    if (finder.Position(entries_[index].expansion) != 0) return index;
+    if (finder.Position(Entry(index).expansion) != 0) return index;
   }
   if (walk.step < 0) return Find_Short(static_cast<std::int64_t>(entries_.size()), -1, text);
   if (start <= -1) return std::nullopt;
@@ -366,7 +490,7 @@ std::optional<std::size_t> Viewer_Document::Find_Expansion(std::int64_t start, i
 std::optional<std::size_t> Viewer_Document::Find_Next(std::size_t top, int direction,
                                                       std::string_view text) const {
   const auto start = static_cast<std::int64_t>(top);
-  if (top < entries_.size() && entries_[top].short_form.starts_with(text)) {
+  if (top < entries_.size() && Entry(top).short_form.starts_with(text)) {
     return Find_Short(start, direction, text);
   }
   return Find_Expansion(start, direction, text);

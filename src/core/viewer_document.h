@@ -24,10 +24,11 @@ namespace zz {
 // of its work.
 inline constexpr std::string_view Save_Failed_Caption = "Save the glossary";
 
-// One row of the viewer's table.
+// One row of the viewer's table: views into the document, valid until the
+// document changes.
 struct Display_Entry {
-  std::string short_form;
-  std::string expansion;
+  std::string_view short_form;
+  std::string_view expansion;
 };
 
 class Viewer_Document {
@@ -45,7 +46,13 @@ class Viewer_Document {
 
   // The display copy: entry 0 is the empty entry.
   std::size_t Size() const { return entries_.size(); }
-  const Display_Entry& Entry(std::size_t index) const { return entries_[index]; }
+  // REQUIRES: index < Size().
+  Display_Entry Entry(std::size_t index) const {
+    const Entry_Span& span = entries_[index];
+    const std::string_view text(texts_);
+    return {text.substr(span.offset, span.short_length),
+            text.substr(span.offset + span.expansion_offset, span.expansion_length)};
+  }
 
   std::int32_t Word_Count() const { return word_count_; }
   std::int32_t Phrase_Count() const { return phrase_count_; }
@@ -98,7 +105,30 @@ class Viewer_Document {
              std::string& path) const;
 
  private:
-  std::vector<Display_Entry> entries_;
+  // Where an entry's texts lie in texts_.
+  struct Entry_Span {
+    std::size_t offset = 0;
+    std::size_t short_length = 0;
+    std::size_t expansion_offset = 0;  // from offset
+    std::size_t expansion_length = 0;
+  };
+  // The display copy of the viewer lines of texts (line i from starts[i] to
+  // the next start): sorted by collation (ICU sort keys compared byte for
+  // byte, equal keys in line order), one line of each collation-equal run
+  // (the first in file order), split at the first TAB, the empty entry in
+  // front. A line that collates equal to the empty line is a duplicate of
+  // the empty entry.
+  void Make_Display_Copy(std::string texts, const std::vector<std::size_t>& starts,
+                         const std::string& locale);
+  // Appends an entry's texts to texts_; returns where they lie.
+  Entry_Span Store(std::string_view short_form, std::string_view expansion);
+
+  // The texts of the display copy in one block (the viewer lines of the
+  // scan, each entry's short form and expansion side by side in its line,
+  // and the texts of added and edited entries after them), so that a large
+  // glossary is not a million small strings.
+  std::string texts_;
+  std::vector<Entry_Span> entries_;
   std::vector<std::string> lines_;
   std::int32_t word_count_ = 0;
   std::int32_t phrase_count_ = 0;

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -44,8 +45,23 @@ constexpr int Find_Edit_Left = 49;
 constexpr int Find_Edit_Width = 72;
 constexpr int Short_Column_Width = 100;
 
+// Windows-1252 text as a QString, one character per byte, without a UTF-8
+// copy on the way: the table asks for its cells whenever it paints.
 QString Display_Text(std::string_view cp1252) {
-  return QString::fromStdString(Cp1252_To_Utf8(cp1252));
+  static const std::array<char16_t, 256> characters = [] {
+    std::array<char16_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+      const QString one = QString::fromStdString(Cp1252_To_Utf8(std::string(1, static_cast<char>(byte))));
+      table[static_cast<std::size_t>(byte)] = one.isEmpty() ? u'?' : one.at(0).unicode();
+    }
+    return table;
+  }();
+  QString text(static_cast<qsizetype>(cp1252.size()), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    out[i] = QChar(characters[static_cast<unsigned char>(cp1252[i])]);
+  }
+  return text;
 }
 
 QFont Arial(int pixels) {
@@ -99,7 +115,7 @@ QVariant Viewer_Table_Model::data(const QModelIndex& index, int role) const {
       static_cast<std::size_t>(index.row()) >= document_.Size()) {
     return {};
   }
-  const Display_Entry& entry = document_.Entry(static_cast<std::size_t>(index.row()));
+  const Display_Entry entry = document_.Entry(static_cast<std::size_t>(index.row()));
   return Display_Text(index.column() == 0 ? entry.short_form : entry.expansion);
 }
 
@@ -438,8 +454,8 @@ void TViewer_form::Edit_buttonClick() {
   // deleted.
   const std::optional<std::size_t> entry = Selected_Entry();
   if (!entry || *entry == 0 || *entry >= model_.Document().Size()) return;
-  std::string short_form = model_.Document().Entry(*entry).short_form;
-  std::string expansion = model_.Document().Entry(*entry).expansion;
+  std::string short_form(model_.Document().Entry(*entry).short_form);
+  std::string expansion(model_.Document().Entry(*entry).expansion);
   if (!editor_(short_form, expansion, Editor_Mode::Edit)) return;
   model_.Edit(*entry, short_form, expansion);
 }
@@ -449,8 +465,8 @@ void TViewer_form::Viewer_gridDblClick() { Edit_buttonClick(); }
 void TViewer_form::Delete_buttonClick() {
   const std::optional<std::size_t> entry = Selected_Entry();
   if (!entry || *entry == 0 || *entry >= model_.Document().Size()) return;
-  std::string short_form = model_.Document().Entry(*entry).short_form;
-  std::string expansion = model_.Document().Entry(*entry).expansion;
+  std::string short_form(model_.Document().Entry(*entry).short_form);
+  std::string expansion(model_.Document().Entry(*entry).expansion);
   if (!editor_(short_form, expansion, Editor_Mode::Delete)) return;
   shown_top_.reset();
   model_.Delete(*entry);

@@ -1,15 +1,20 @@
 #include "core/viewer_document.h"
 
 #include <gtest/gtest.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/cp1252.h"
 #include "core/file_io.h"
 #include "core/streams.h"
 #include "support/child_process.h"
@@ -118,6 +123,59 @@ TEST_F(ViewerDocument, DisplayCopyIgnoresCaseDropsDuplicatesAndCountsHiddenWords
                                     {"zz", "last"}}));
   EXPECT_EQ(document.Word_Count(), 2);
   EXPECT_EQ(document.Phrase_Count(), 6);
+}
+
+// The display order is the order of ICU's collator comparing the entries'
+// lines (en, secondary strength: case ignored, accents not), with one line
+// of each collation-equal run, the first in file order. The entries share
+// long beginnings, differ in case, accents, hyphens, blanks and apostrophes,
+// and come in both halves of the glossary.
+TEST_F(ViewerDocument, DisplayOrderIsIcusComparisonOrder) {
+  // Short forms are runs of word characters; the expansions carry the rest.
+  const std::vector<std::string> shorts = {
+      "co",          "Co",         "CO",          "c\xF4",           "c\xF4te",  "cote",
+      "cot\xE9",    "c\xF4t\xE9", "coop",        "lete",            "L\xE9t\xE9", "r\xE9sum\xE9",
+      "resume",      "Resume",     "R\xC9SUM\xC9", "abcdefghij",      "abcdefghijk", "ABCDEFGHIJK",
+      "\xC6on",     "aeon",       "\x9Cuvre",    "oeuvre",          "stra\xDF" "e", "strasse",
+      "zz"};
+  const std::vector<std::string> expansions = {"x",  "X",     "\xE9",   "a b",   "A-B", "ab",
+                                               "l'a", "la",   "co-op", "co op", "coop"};
+  std::vector<std::string> lines = {"[Glossary order]", "[Phrases]"};
+  std::vector<std::string> entry_lines;
+  for (std::size_t e = 0; e < expansions.size(); ++e) {
+    for (std::size_t i = 0; i < shorts.size(); ++i) {
+      // Drawn in a scattered order, so that file order is not sorted order.
+      const std::string& short_form = shorts[(i * 7 + e * 3) % shorts.size()];
+      entry_lines.push_back(short_form + "\t" + expansions[e]);
+    }
+  }
+  lines.insert(lines.end(), entry_lines.begin(), entry_lines.end());
+  lines.insert(lines.end(), {"[end]", ""});
+  const Viewer_Document document = Open(Lines(lines));
+
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale("en"), status));
+  ASSERT_TRUE(U_SUCCESS(status));
+  collator->setStrength(icu::Collator::SECONDARY);
+  const auto unicode = [](const std::string& text) {
+    return icu::UnicodeString::fromUTF8(Cp1252_To_Utf8(text));
+  };
+  const auto compare = [&](const std::string& a, const std::string& b) {
+    UErrorCode error = U_ZERO_ERROR;
+    return collator->compare(unicode(a), unicode(b), error);
+  };
+  std::vector<std::string> sorted = entry_lines;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const std::string& a, const std::string& b) {
+    return compare(a, b) == UCOL_LESS;
+  });
+  Entries expected{{"", ""}};
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i > 0 && compare(sorted[i - 1], sorted[i]) == UCOL_EQUAL) continue;
+    const std::size_t tab = sorted[i].find('\t');
+    expected.emplace_back(sorted[i].substr(0, tab), sorted[i].substr(tab + 1));
+  }
+  ASSERT_LT(expected.size(), entry_lines.size() + 1) << "some lines are collation-equal";
+  EXPECT_EQ(All(document), expected);
 }
 
 TEST_F(ViewerDocument, GlossaryTextTakesEveryKindOfLineEnd) {
