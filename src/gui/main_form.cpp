@@ -1,6 +1,5 @@
 #include "gui/main_form.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "core/string_table.h"
 #include "gui/about_form.h"
 #include "gui/colours.h"
+#include "gui/help_manual.h"
 #include "gui/qt_ui.h"
 
 namespace zz::gui {
@@ -241,10 +241,7 @@ void TMainForm::Merge_buttonClick() {
   if (merger_) Finish(commands_.Merge_Command(merger_));
 }
 
-void TMainForm::Help_buttonClick() {
-  const std::string help = Help_File();
-  if (File_Exists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(Qt_Path(help)));
-}
+void TMainForm::Help_buttonClick() { Open_Manual(commands_.Ui(), Owner_Of(this), Help_File()); }
 
 void TMainForm::About_buttonClick() {
   TAboutForm about(this);
