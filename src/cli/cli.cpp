@@ -188,13 +188,9 @@ bool Merge_Command(Run_Context& run) {
 }
 
 bool Install_Command(Run_Context& run) {
-  Install_Options options;
-  options.program_folder =
-      run.files[0].empty() ? Default_Program_Folder(Home_Folder()) : run.files[0];
-  options.settings_path = run.context.settings_path;
-  options.data_home = run.context.data_home;
-  options.importer_path = run.context.importer_path;
-  return Show_Install_Report(run.ui, Install(options));
+  return Show_Install_Report(
+      run.ui, Install(User_Install_Options(run.files[0], run.context.settings_path,
+                                           run.context.data_home, run.context.importer_path)));
 }
 
 // The subcommands: the one table that both dispatches and lists them.
@@ -284,7 +280,7 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
   app.add_flag("--full", full,
                "Leave the glossary in full form (entries with their statistics) instead of "
                "condensing it as the settings file says");
-  app.add_flag("--yes", yes, "Answer yes when a file to be written is read-only");
+  app.add_flag("--yes", yes, "Answer OK (over-write it) when a file to be written is read-only");
   app.footer(
       "Messages appear on standard error as 'Caption: text'. Exit status: 0 when the command "
       "completed, 1 when it failed, 2 for a usage error.");

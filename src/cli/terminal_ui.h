@@ -12,8 +12,10 @@ namespace zz::cli {
 
 class Terminal_UI : public User_Interface {
  public:
-  // Questions: `always_yes` answers Yes to every question (--yes); otherwise
-  // a question is asked on `in` when `interactive`, and answered No when not.
+  // Questions: `always_yes` answers OK (or Yes) to every question (--yes);
+  // otherwise a question is asked on `in` when `interactive` ("Type OK or
+  // Cancel (Enter: Cancel): "), and answered as a front end that cannot ask
+  // (Cancel, or No) when not.
   Terminal_UI(std::istream& in, std::ostream& err, bool interactive, bool always_yes)
       : in_(in), err_(err), interactive_(interactive), always_yes_(always_yes) {}
 

@@ -358,6 +358,24 @@ std::string Default_Program_Folder(std::string_view home) {
   return Join(home, Product_Folder_Name);
 }
 
+std::string Importer_Beside_Self() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error || self.empty()) return std::string(Importer_Name);
+  return (self.parent_path() / Importer_Name).string();
+}
+
+Install_Options User_Install_Options(std::string_view program_folder, std::string settings_path,
+                                     std::string data_home, std::string importer_path) {
+  Install_Options options;
+  options.program_folder =
+      program_folder.empty() ? Default_Program_Folder(Home_Folder()) : std::string(program_folder);
+  options.settings_path = std::move(settings_path);
+  options.data_home = std::move(data_home);
+  options.importer_path = std::move(importer_path);
+  return options;
+}
+
 std::string Exec_Argument(std::string_view path) {
   // The characters that force quoting, and a carriage return, which may be
   // quoted as well.
@@ -428,9 +446,11 @@ Install_Result Install(const Install_Options& options) {
   return result;
 }
 
-bool Show_Install_Report(User_Interface& ui, const Install_Result& result) {
-  for (const Install_Step& step : result.steps) {
-    Show_Message(ui, nullptr, Step_Text(step), Install_Caption, Mb::Ok);
+bool Show_Install_Report(User_Interface& ui, const Install_Result& result, Install_Report report) {
+  if (report == Install_Report::Every_Step) {
+    for (const Install_Step& step : result.steps) {
+      Show_Message(ui, nullptr, Step_Text(step), Install_Caption, Mb::Ok);
+    }
   }
   if (!result.missing_importer.empty()) {
     Show_Message(

@@ -35,6 +35,9 @@ inline constexpr std::string_view Icon_Name = "zididi-zezuve-importer";
 
 inline constexpr std::string_view Install_Caption = "Installation";
 
+// The desktop program's file name.
+inline constexpr std::string_view Importer_Name = "zz-importer";
+
 // The user's data folder: xdg_data_home (the value of XDG_DATA_HOME) when it
 // is an absolute path, otherwise home + "/.local/share".
 std::string Data_Home_For(std::string_view xdg_data_home, std::string_view home);
@@ -70,6 +73,21 @@ struct Install_Options {
   std::string data_home;      // the data folder of the desktop entry and the icon
   std::string importer_path;  // the desktop program, for the desktop entry's Exec key
 };
+
+// The desktop program beside the running program (the command-line tool and
+// the desktop program are installed side by side), for the desktop entry;
+// Importer_Name alone, to be found on PATH, when the running program cannot
+// find itself.
+std::string Importer_Beside_Self();
+
+// The installation for this user, as `zz-convert install [PROGRAM_DIR]`
+// makes it: program_folder, or Default_Program_Folder(Home_Folder()) when it
+// is empty; the settings file settings_path; the desktop entry and the icon
+// under data_home; the desktop entry starting importer_path. Never fails (an
+// unknown home folder leaves program_folder empty, which Install refuses).
+Install_Options User_Install_Options(std::string_view program_folder, std::string settings_path,
+                                     std::string data_home = Default_Data_Home(),
+                                     std::string importer_path = Importer_Beside_Self());
 
 enum class Install_Item { Folder, Help_Manual, Icon, Desktop_Entry, Settings_File };
 enum class Install_Outcome { Created, Existed };
@@ -111,10 +129,16 @@ struct Install_Result {
 // created too.
 Install_Result Install(const Install_Options& options);
 
-// Shows what Install did under Install_Caption: one message per step, then a
-// warning when the desktop program is missing or an existing settings file
-// names another program folder, then either where the program is installed
-// or, with the error icon, why it is not. Returns result.Succeeded().
-bool Show_Install_Report(User_Interface& ui, const Install_Result& result);
+// Every_Step: a message for each folder and file; Outcome_Only: the warnings
+// and the outcome alone (the desktop program, where a message is a window).
+enum class Install_Report { Every_Step, Outcome_Only };
+
+// Shows what Install did under Install_Caption: one message per step (with
+// Every_Step), then a warning when the desktop program is missing or an
+// existing settings file names another program folder, then either where the
+// program is installed or, with the error icon, why it is not. Returns
+// result.Succeeded().
+bool Show_Install_Report(User_Interface& ui, const Install_Result& result,
+                         Install_Report report = Install_Report::Every_Step);
 
 }  // namespace zz

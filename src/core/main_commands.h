@@ -40,6 +40,9 @@ class Main_Commands {
   // owner: the main window, owner of the choosers' dialogs.
   Main_Commands(User_Interface& ui, Settings_File& settings, Owner owner);
 
+  // The front end the commands talk through.
+  User_Interface& Ui() const { return ui_; }
+
   // Each command runs under Run_Command: its outcome tells whether it
   // completed, failed after its own message, or met an error (Severe: the
   // program is to end).

@@ -44,7 +44,7 @@ class Held_Messages : public User_Interface {
   }
   Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
                               unsigned flags, std::string_view detail) override {
-    if ((flags & Mb::Button_Mask) == Mb::Yes_No) {
+    if (Is_Question(flags)) {
       return ui_.Detailed_Message_Box(owner, text, caption, flags, detail);
     }
     held_.push_back({owner, std::string(text), std::string(caption), flags, std::string(detail)});
@@ -328,6 +328,9 @@ void Merge_dialog::Add(const std::vector<std::size_t>& selected_input_rows) {
 
 std::optional<std::size_t> Merge_dialog::Back(const std::vector<std::size_t>& selected_merge_rows) {
   const std::vector<std::size_t> rows = Valid_Rows(selected_merge_rows, merge_paths_.size());
+  // An empty Merge list asks for a selection again, also when this press had
+  // nothing to remove (Add shows the next step even when it added nothing).
+  if (merge_paths_.empty()) next_step_id_ = Next_Step::Select;
   if (rows.empty()) return std::nullopt;
   // Rows go from the top, so the last one removed stood at its own row less
   // the rows removed before it.

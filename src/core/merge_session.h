@@ -113,6 +113,9 @@ class Merge_dialog {
   Merge_dialog(User_Interface& ui, Settings_File& settings, const Working_Folders& folders,
                Owner owner, Text_Collator collator = Text_Collator());
 
+  // The front end the session talks through.
+  User_Interface& Ui() const { return ui_; }
+
   // The folder of the Input list, always ending in "/".
   const std::string& Input_Folder() const { return input_folder_; }
 

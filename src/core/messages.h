@@ -28,6 +28,7 @@ using Owner = const void*;
 // message-box flags. Combine one icon with one button set.
 namespace Mb {
 inline constexpr unsigned Ok = 0;             // one OK button
+inline constexpr unsigned Ok_Cancel = 1;      // OK and Cancel buttons
 inline constexpr unsigned Yes_No = 4;         // Yes and No buttons
 inline constexpr unsigned Icon_Error = 16;    // the error (stop) icon
 inline constexpr unsigned Icon_Warning = 48;  // the warning (exclamation) icon
@@ -36,7 +37,24 @@ inline constexpr unsigned Button_Mask = 0x0F;
 }  // namespace Mb
 
 // The button the person pressed, with the classic answer values.
-enum class Answer { Ok = 1, Yes = 6, No = 7 };
+enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+// Whether flags ask a question (OK and Cancel, or Yes and No) rather than
+// show a message with one OK button.
+inline bool Is_Question(unsigned flags) { return (flags & Mb::Button_Mask) != Mb::Ok; }
+
+// The answer of a front end that cannot ask: Cancel for OK and Cancel, No for
+// Yes and No, Ok for a message.
+inline Answer Unasked_Answer(unsigned flags) {
+  switch (flags & Mb::Button_Mask) {
+    case Mb::Ok_Cancel:
+      return Answer::Cancel;
+    case Mb::Yes_No:
+      return Answer::No;
+    default:
+      return Answer::Ok;
+  }
+}
 
 // One entry of a file dialog's list of file types.
 struct File_Filter {
@@ -79,7 +97,7 @@ class User_Interface {
   virtual ~User_Interface() = default;
 
   // Shows text under caption with the icon and buttons of flags; returns the
-  // button pressed. A front end that cannot ask answers Ok, or No for Yes_No.
+  // button pressed. A front end that cannot ask gives Unasked_Answer(flags).
   virtual Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                              unsigned flags) = 0;
 
@@ -110,12 +128,12 @@ class User_Interface {
   virtual void Update_Windows() {}
 };
 
-// A front end without a person: shows nothing, answers every question with No
-// (the answer of a front end that cannot ask). For steps run as a check.
+// A front end without a person: shows nothing, answers every question as a
+// front end that cannot ask (Cancel, or No). For steps run as a check.
 class Quiet_UI : public User_Interface {
  public:
   Answer Message_Box(Owner, std::string_view, std::string_view, unsigned flags) override {
-    return (flags & Mb::Button_Mask) == Mb::Yes_No ? Answer::No : Answer::Ok;
+    return Unasked_Answer(flags);
   }
   void Busy_Cursor() override {}
   void Arrow_Cursor() override {}

@@ -52,8 +52,8 @@ void Save_To_File(User_Interface& ui, std::string_view bytes, std::string& path)
   if (path.empty()) return;
   while (Is_Read_Only(path)) {
     Answer answer = Show_Message(ui, nullptr, Read_Only_Text(path), Read_Only_Caption,
-                                 Mb::Icon_Warning | Mb::Yes_No);
-    if (answer == Answer::Yes) {
+                                 Mb::Icon_Warning | Mb::Ok_Cancel);
+    if (answer == Answer::Ok) {
       Make_Writable(path);
       // Asking again could not change the answer's outcome.
       if (Is_Read_Only(path)) throw EInOutError(path, EACCES, "still read-only");

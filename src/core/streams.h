@@ -33,8 +33,10 @@ inline constexpr std::string_view Read_Only_Question =
     "File %s is read-only.\r\n\r\nClick OK to over-write it. Click Cancel to\r\n"
     "save the file under another name";
 
-// Stores bytes to path, asking first when path is a read-only file: Yes makes
-// the file writable and stores over it; No stores under the first of the names
+// Stores bytes to path, asking first when path is a read-only file, with OK
+// and Cancel buttons as the question's text says: OK makes the file writable
+// and stores over it; Cancel (also the answer of a front end that cannot ask)
+// stores under the first of the names
 // "<base>2<ext>", "<base>22<ext>", ... in the same folder that does not exist
 // yet, and path is changed to that name. An empty path stores nothing.
 // Throws EInOutError when the file cannot be written; the old file is then

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -20,6 +21,9 @@
 namespace zz::gui {
 
 namespace {
+
+// The design place of the short-form label (left, top, width, height).
+constexpr QRect Short_Label_Rect{14, 203, 47, 15};
 
 QString Display_Text(std::string_view cp1252) {
   return QString::fromStdString(Cp1252_To_Utf8(cp1252));
@@ -116,7 +120,7 @@ void TEditor_form::FormCreate() {
   short_label_ = new QLabel(QStringLiteral("In &Short:"), this);
   short_label_->setObjectName(QStringLiteral("Short_label"));
   short_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  short_label_->setGeometry(14, 203, 47, 15);
+  short_label_->setGeometry(Short_Label_Rect);
 
   ok_button_ = new QPushButton(QStringLiteral("&OK"), this);
   ok_button_->setObjectName(QStringLiteral("Ok_button"));
@@ -166,7 +170,14 @@ void TEditor_form::FormShow() {
   short_label_->setFont(Arial(12));
   Paint_Panel(*note_panel_);
   const QRect ok = ok_button_->geometry();
-  short_label_->setGeometry(short_label_->x(), ok.y() + 1, short_label_->width(), ok.height() - 2);
+  // The labels grow to their text in the font they got: the entry label to
+  // the right, the short-form label, which ends at its box, to the left.
+  entry_label_->resize(std::max(entry_label_->width(), entry_label_->sizeHint().width()),
+                       entry_label_->height());
+  const int short_right = Short_Label_Rect.right();
+  const int short_width = std::max(Short_Label_Rect.width(), short_label_->sizeHint().width());
+  short_label_->setGeometry(short_right + 1 - short_width, ok.y() + 1, short_width,
+                            ok.height() - 2);
   short_edit_->setGeometry(short_edit_->x(), ok.y() + 1, short_edit_->width(), ok.height() - 2);
   cancel_button_->setGeometry(cancel_button_->x(), ok.y(), cancel_button_->width(), ok.height());
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "core/file_io.h"
+#include "core/installation.h"
 #include "core/settings.h"
 #include "gui/importer.h"
 #include "gui/merge_form.h"
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   zz::gui::Qt_UI ui;
   zz::Settings_File settings(zz::Default_Settings_Path());
-  const std::unique_ptr<zz::gui::TMainForm> form = zz::gui::Start_Importer(ui, settings);
+  const std::unique_ptr<zz::gui::TMainForm> form =
+      zz::gui::Start_Importer(ui, settings, zz::User_Install_Options({}, settings.Path()));
   if (!form) return 1;
   form->Set_Viewer([&ui, &settings, window = form.get()](const std::string& glossary) {
     std::string path = glossary;

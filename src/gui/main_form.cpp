@@ -1,6 +1,5 @@
 #include "gui/main_form.h"
 
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -21,6 +20,7 @@
 #include "core/string_table.h"
 #include "gui/about_form.h"
 #include "gui/colours.h"
+#include "gui/help_manual.h"
 #include "gui/qt_ui.h"
 
 namespace zz::gui {
@@ -255,10 +255,7 @@ void TMainForm::Merge_buttonClick() {
   if (merger_) Finish(commands_.Merge_Command(merger_));
 }
 
-void TMainForm::Help_buttonClick() {
-  const std::string help = Help_File();
-  if (File_Exists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(Qt_Path(help)));
-}
+void TMainForm::Help_buttonClick() { Open_Manual(commands_.Ui(), Owner_Of(this), Help_File()); }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
   if (Dropped_File(event->mimeData())) event->acceptProposedAction();

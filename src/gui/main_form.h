@@ -75,7 +75,8 @@ class TMainForm : public QWidget {
   void GloToPdb_buttonClick();
   void View_buttonClick();
   void Merge_buttonClick();
-  // Opens the help file with the desktop's viewer; nothing when it is missing.
+  // Opens the help file with the desktop's viewer; a message with its path
+  // when it is missing or no program opens it (Open_Manual).
   void Help_buttonClick();
   void About_buttonClick();
   // Runs the command for a file dropped on the window (Drop_Command).

@@ -1,7 +1,6 @@
 #include "gui/merge_form.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -16,7 +15,6 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolButton>
-#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "core/installation.h"
 #include "core/string_table.h"
 #include "gui/colours.h"
+#include "gui/help_manual.h"
 #include "gui/qt_ui.h"
 #include "gui/widget_helpers.h"
 
@@ -182,6 +181,8 @@ void TMergeForm::FormCreate() {
   next_step_label_ = new QLabel(note_panel_);
   next_step_label_->setObjectName(QStringLiteral("Next_Step_label"));
   next_step_label_->setTextFormat(Qt::PlainText);
+  next_step_label_->setWordWrap(true);
+  next_step_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   next_step_label_->setGeometry(Next_Step_Rect);
   next_step_label_->setFont(Font("MS Sans Serif", 12, false));
 
@@ -306,6 +307,7 @@ void TMergeForm::FormResize() {
   input_list_->setGeometry(Input_Rect.left(), Input_Rect.top(), Input_Rect.width(), list_height);
   merge_list_->setGeometry(Merge_Rect.left(), Merge_Rect.top(), merge_width, list_height);
   note_panel_->resize(merge_width, note_panel_->height());
+  Fit_Next_Step();
 
   const int add_top = Input_Rect.top() + (list_height - 2 * down_button_->height() - 8) / 2;
   const int back_top = add_top + add_button_->height() + 8;
@@ -343,6 +345,27 @@ void TMergeForm::Show_Status() {
   status_panels_[0]->setText(Qt_Path(dialog_->Status_Left()));
   status_panels_[1]->setText(Qt_Path(dialog_->Status_Right()));
   next_step_label_->setText(Qt_Text(String_Text(dialog_->Next_Step_Id())));
+  Fit_Next_Step();
+}
+
+void TMergeForm::Fit_Next_Step() {
+  // The label is as wide as its panel, less the design margins; its lines
+  // wrap. When the words need more lines than the design height holds, the
+  // margins shrink to one pixel and panel and label grow down to just above
+  // the lists.
+  const int right_margin = Note_Rect.width() - Next_Step_Rect.right() - 1;
+  const int label_width = note_panel_->width() - Next_Step_Rect.left() - right_margin;
+  const int needed = next_step_label_->heightForWidth(label_width);
+  int top = Next_Step_Rect.top();
+  int bottom_margin = Note_Rect.height() - Next_Step_Rect.bottom() - 1;
+  int label_height = Next_Step_Rect.height();
+  if (needed > label_height) {
+    top = 1;
+    bottom_margin = 1;
+    label_height = std::min(needed, Merge_Rect.top() - 1 - Note_Rect.top() - top - bottom_margin);
+  }
+  next_step_label_->setGeometry(Next_Step_Rect.left(), top, label_width, label_height);
+  note_panel_->resize(note_panel_->width(), top + label_height + bottom_margin);
 }
 
 void TMergeForm::Select_Merge_Row(std::optional<std::size_t> row) {
@@ -420,11 +443,8 @@ void TMergeForm::Save_buttonClick() {
 }
 
 void TMergeForm::Help_buttonClick() {
-  const std::string help = Help_File();
-  if (!File_Exists(help)) return;
-  QUrl url = QUrl::fromLocalFile(Qt_Path(help));
-  url.setFragment(QStringLiteral("merge"));
-  QDesktopServices::openUrl(url);
+  if (dialog_ == nullptr) return;
+  Open_Manual(dialog_->Ui(), Owner_Of(this), Help_File(), "merge");
 }
 
 void TMergeForm::FocusInput_Execute() { input_list_->setFocus(Qt::ShortcutFocusReason); }

@@ -81,8 +81,9 @@ class TMergeForm : public QDialog {
   void Down_buttonClick();
   void ChangeFolder_Click();
   void Save_buttonClick();
-  // Opens the manual at its merge section with the desktop's viewer; nothing
-  // when the file is missing.
+  // Opens the manual at its merge section with the desktop's viewer; a
+  // message with its path when it is missing or no program opens it
+  // (Open_Manual).
   void Help_buttonClick();
   void FocusInput_Execute();
   void FocusMerge_Execute();
@@ -116,6 +117,8 @@ class TMergeForm : public QDialog {
   void Show_Input_List();
   void Show_Merge_List();
   void Show_Status();
+  // Sizes the next-step label and its panel to the text (Show_Status, FormResize).
+  void Fit_Next_Step();
   void Select_Merge_Row(std::optional<std::size_t> row);
 
   std::string program_folder_;

@@ -4,6 +4,9 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QWidget>
@@ -80,6 +83,26 @@ class Save_Dialog : public QFileDialog {
 
 }  // namespace
 
+bool Folders_And_Glossaries::filterAcceptsRow(int source_row,
+                                              const QModelIndex& source_parent) const {
+  const QModelIndex index = sourceModel()->index(source_row, 0, source_parent);
+  if (Is_Folder(index)) return true;
+  return index.data().toString().endsWith(QLatin1String(".glo"), Qt::CaseInsensitive);
+}
+
+Qt::ItemFlags Folders_And_Glossaries::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QSortFilterProxyModel::flags(index);
+  if (!index.isValid() || Is_Folder(mapToSource(index))) return flags;
+  return flags & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+bool Folders_And_Glossaries::Is_Folder(const QModelIndex& source_index) const {
+  if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+    return files->isDir(source_index);
+  }
+  return QFileInfo(source_index.data(QFileSystemModel::FilePathRole).toString()).isDir();
+}
+
 Owner Owner_Of(const QWidget* window) { return static_cast<const void*>(window); }
 
 QWidget* Widget_Of(Owner owner) { return const_cast<QWidget*>(static_cast<const QWidget*>(owner)); }
@@ -129,21 +152,38 @@ Answer Qt_UI::Message_Box(Owner owner, std::string_view text, std::string_view c
 
 Answer Qt_UI::Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
                                    unsigned flags, std::string_view detail) {
-  const bool yes_no = (flags & Mb::Button_Mask) == Mb::Yes_No;
-  QMessageBox box(Icon_Of(flags), Qt_Text(caption), Qt_Text(text),
-                  yes_no ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, Widget_Of(owner));
+  const unsigned buttons = flags & Mb::Button_Mask;
+  QMessageBox::StandardButton accept = QMessageBox::Ok;
+  QMessageBox::StandardButton refuse = QMessageBox::NoButton;
+  if (buttons == Mb::Ok_Cancel) {
+    refuse = QMessageBox::Cancel;
+  } else if (buttons == Mb::Yes_No) {
+    accept = QMessageBox::Yes;
+    refuse = QMessageBox::No;
+  }
+  QMessageBox box(
+      Icon_Of(flags), Qt_Text(caption), Qt_Text(text),
+      refuse == QMessageBox::NoButton ? QMessageBox::StandardButtons(accept) : accept | refuse,
+      Widget_Of(owner));
   // Texts name files; a name must never be taken for markup.
   box.setTextFormat(Qt::PlainText);
-  if (!detail.empty()) box.setDetailedText(Qt_Text(detail));
+  // The detail (the file and the reason) shows under the message itself.
+  if (!detail.empty()) {
+    box.setInformativeText(Qt_Text(detail));
+    for (QLabel* label : box.findChildren<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      label->setTextFormat(Qt::PlainText);
+    }
+  }
   box.setWindowModality(Qt::ApplicationModal);
-  if (yes_no) {
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
+  if (refuse != QMessageBox::NoButton) {
+    box.setDefaultButton(accept);
+    box.setEscapeButton(refuse);
   }
   const Arrow_While_Asking arrow;
   const int pressed = box.exec();
-  if (!yes_no) return Answer::Ok;
-  return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+  if (!Is_Question(flags)) return Answer::Ok;
+  if (pressed == accept) return buttons == Mb::Ok_Cancel ? Answer::Ok : Answer::Yes;
+  return Unasked_Answer(flags);
 }
 
 void Qt_UI::Busy_Cursor() {
@@ -183,11 +223,18 @@ std::optional<File_Choice> Qt_UI::Choose_File(const File_Dialog& dialog) {
 }
 
 std::optional<std::string> Qt_UI::Choose_Directory(const Folder_Dialog& dialog) {
-  QFileDialog box(Widget_Of(dialog.owner), Qt_Text(dialog.title), Qt_Path(dialog.folder));
+  QFileDialog box(Widget_Of(dialog.owner),
+                  Qt_Text(dialog.caption.empty() ? dialog.title : dialog.caption),
+                  Qt_Path(dialog.folder));
+  // Qt's own dialog: the platform's would show neither the title nor the
+  // glossaries.
+  box.setOption(QFileDialog::DontUseNativeDialog, true);
   box.setWindowModality(Qt::ApplicationModal);
   box.setAcceptMode(QFileDialog::AcceptOpen);
   box.setFileMode(QFileDialog::Directory);
-  box.setOption(QFileDialog::ShowDirsOnly, true);
+  box.setOption(QFileDialog::ShowDirsOnly, false);
+  box.setProxyModel(new Folders_And_Glossaries(&box));
+  if (!dialog.title.empty()) box.setLabelText(QFileDialog::LookIn, Qt_Text(dialog.title));
 
   const Arrow_While_Asking arrow;
   if (box.exec() != QDialog::Accepted) return std::nullopt;

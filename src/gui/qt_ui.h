@@ -7,6 +7,7 @@
 // platform's own bytes and go through QFile::decodeName/encodeName.
 #pragma once
 
+#include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -42,6 +43,23 @@ std::string Core_Path(const QString& path);
 // replaced by the patterns that are really matched. Never fails.
 QStringList Name_Filters(const std::vector<File_Filter>& filters);
 
+// The folder chooser's view of the file system: every folder, and the
+// glossaries (names ending in ".glo", in any letter case) greyed out and not
+// selectable; other files are left out. REQUIRES: the source model gives file
+// names in column 0 (a QFileSystemModel, as QFileDialog sets it).
+class Folders_And_Glossaries : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ protected:
+  bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+
+ private:
+  bool Is_Folder(const QModelIndex& source_index) const;
+};
+
 class Qt_UI : public User_Interface {
  public:
   Qt_UI() = default;
@@ -52,11 +70,12 @@ class Qt_UI : public User_Interface {
 
   // A QMessageBox over the owner's window (none for nullptr): caption, text,
   // the error (Critical) or warning icon or none, OK or Yes and No (Escape
-  // answers No). The arrow cursor shows while it is up.
+  // answers No), or OK and Cancel (Escape answers Cancel). The detail, when
+  // there is one, shows under the text (QMessageBox's informative text). The
+  // arrow cursor shows while it is up.
   // REQUIRES: a QApplication exists (for all operations).
   Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                      unsigned flags) override;
-  // The same box with the detail behind its "Show Details..." button.
   Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
                               unsigned flags, std::string_view detail) override;
 
@@ -73,11 +92,12 @@ class Qt_UI : public User_Interface {
   // message while the dialog stays open. nullopt when cancelled.
   std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override;
 
-  // A QFileDialog that picks an existing folder, as
-  // QFileDialog::getExistingDirectory shows it (folders only): the dialog's
-  // title (its caption has no place of its own in a Qt dialog) and its start
-  // folder. The chosen folder without a trailing "/", or nullopt when
-  // cancelled.
+  // Qt's own QFileDialog (not the platform's) that picks an existing folder:
+  // the dialog's caption as the window title, its title as the label above
+  // the folders ("Look in"), its start folder, and beside the folders the
+  // glossaries (*.glo) they hold, greyed and not selectable
+  // (Folders_And_Glossaries), so the person sees where glossaries are. The
+  // chosen folder without a trailing "/", or nullopt when cancelled.
   std::optional<std::string> Choose_Directory(const Folder_Dialog& dialog) override;
 
   // Repaints every visible window at once.

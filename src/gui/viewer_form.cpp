@@ -36,6 +36,7 @@ namespace {
 // Design sizes, in pixels.
 constexpr int Status_Height = 21;
 constexpr int Count_Panel_Width = 100;
+constexpr int Path_Panel_Width = 50;
 constexpr int Button_Width = 80;
 constexpr int Close_Button_Width = 90;
 constexpr int Button_Height = 28;
@@ -175,8 +176,18 @@ TViewer_form::TViewer_form(Viewer_Document& document, const std::string& path, E
   }
   FormCreate();
   setWindowTitle(Qt_Text(Viewer_Caption) + QStringLiteral(" - ") + Qt_Path(Split_Path(path).base));
-  status_panels_[3]->setText(Qt_Path(path));
+  path_text_ = Qt_Path(path);
   Show_Counts();
+  // Wide enough for the panels' texts, within the screen.
+  const int wanted = Status_Panels_Width();
+  if (wanted > width()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    resize(area.isValid() ? std::min(wanted, area.width()) : wanted, height());
+    if (area.isValid()) {
+      setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
+    }
+  }
   if (document.Size() > 0) Show_Entry(0);
 }
 
@@ -344,12 +355,39 @@ void TViewer_form::FormResize() {
   find_label_->setGeometry(Find_Label_Left, top, Find_Label_Width, b_h - 1);
 
   viewer_statusbar_->setGeometry(0, h - s, w, s);
+  Arrange_Status_Panels();
+}
+
+int TViewer_form::Status_Panels_Width() const {
+  int needed = 0;
   for (std::size_t i = 0; i < 3; ++i) {
-    status_panels_[i]->setGeometry(static_cast<int>(i) * Count_Panel_Width, 0, Count_Panel_Width,
-                                   s);
+    needed += std::max(Count_Panel_Width, status_panels_[i]->sizeHint().width());
   }
-  status_panels_[3]->setGeometry(3 * Count_Panel_Width, 0, std::max(0, w - 3 * Count_Panel_Width),
-                                 s);
+  const QLabel& path = *status_panels_[3];
+  // The frame, and the indent that a framed label keeps (half an "x") with
+  // as much again to spare.
+  const int frame = path.width() - path.contentsRect().width();
+  const int indent = path.fontMetrics().horizontalAdvance(QLatin1Char('x'));
+  return needed + std::max(Path_Panel_Width,
+                           path.fontMetrics().horizontalAdvance(path_text_) + frame + indent);
+}
+
+void TViewer_form::Arrange_Status_Panels() {
+  const int s = Status_Height;
+  int left = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int panel_width = std::max(Count_Panel_Width, status_panels_[i]->sizeHint().width());
+    status_panels_[i]->setGeometry(left, 0, panel_width, s);
+    left += panel_width;
+  }
+  QLabel& path = *status_panels_[3];
+  path.setGeometry(left, 0, std::max(Path_Panel_Width, width() - left), s);
+  const int room =
+      path.contentsRect().width() - path.fontMetrics().horizontalAdvance(QLatin1Char('x'));
+  const bool fits = path.fontMetrics().horizontalAdvance(path_text_) <= room;
+  path.setText(fits ? path_text_
+                    : path.fontMetrics().elidedText(path_text_, Qt::ElideMiddle, room));
+  path.setToolTip(fits ? QString() : path_text_);
   viewer_statusbar_->update();
 }
 
@@ -427,6 +465,7 @@ void TViewer_form::Show_Counts() {
   status_panels_[0]->setText(QString::number(words + phrases) + QStringLiteral(" entries"));
   status_panels_[1]->setText(QString::number(words) + QStringLiteral(" words"));
   status_panels_[2]->setText(QString::number(phrases) + QStringLiteral(" phrases"));
+  Arrange_Status_Panels();
 }
 
 void TViewer_form::Find_Next(int direction) {

@@ -140,6 +140,13 @@ class TViewer_form : public QDialog {
   // Makes the entry's row the top row and selects it.
   void Show_Entry(std::size_t entry);
   void Show_Counts();
+  // The status panels: the three counters at least Count_Panel_Width wide and
+  // as wide as their text, the path panel the rest (at least
+  // Path_Panel_Width); a path that does not fit is shortened in its middle
+  // and shown whole in the panel's tool tip.
+  void Arrange_Status_Panels();
+  // The window width at which every status panel shows its whole text.
+  int Status_Panels_Width() const;
   std::string Find_Text() const;
 
   Viewer_Table_Model model_;
@@ -152,6 +159,7 @@ class TViewer_form : public QDialog {
 
   QStatusBar* viewer_statusbar_ = nullptr;
   std::array<QLabel*, 4> status_panels_{};
+  QString path_text_;  // what the path panel shows when it fits
   QPushButton* add_button_ = nullptr;
   QPushButton* delete_button_ = nullptr;
   QPushButton* edit_button_ = nullptr;

@@ -180,9 +180,14 @@ TEST_F(Cli, AReadOnlyOutputIsAskedAbout) {
     std::string reply;
     bool overwritten;
   } cases[] = {
-      {"no terminal: no", false, {}, "", false},
+      {"no terminal: Cancel", false, {}, "", false},
       {"--yes", false, {"--yes"}, "", true},
-      {"terminal, y", true, {}, "y\n", true},
+      {"terminal, OK", true, {}, "OK\n", true},
+      {"terminal, ok", true, {}, "ok\n", true},
+      {"terminal, Cancel", true, {}, "Cancel\n", false},
+      {"terminal, Enter", true, {}, "\n", false},
+      {"terminal, unknown word, then ok", true, {}, "over-write\nok\n", true},
+      {"terminal, y (as `yes |` types it)", true, {}, "y\n", true},
       {"terminal, n", true, {}, "n\n", false},
       {"terminal, end of input", true, {}, "", false},
   };
@@ -198,6 +203,16 @@ TEST_F(Cli, AReadOnlyOutputIsAskedAbout) {
     ASSERT_EQ(Run(args, c.reply), Exit_Completed);
     EXPECT_NE(Err().find("Save the file: File " + output + " is read-only.\n\n"),
               std::string::npos);
+    // The terminal names the buttons as the question does.
+    if (c.interactive) {
+      EXPECT_NE(Err().find("Type OK or Cancel (Enter: Cancel): "), std::string::npos) << Err();
+    } else {
+      EXPECT_NE(
+          Err().find(c.overwritten ? "Answered OK (--yes)."
+                                   : "Answered Cancel (no terminal to ask; --yes answers OK)."),
+          std::string::npos)
+          << Err();
+    }
     if (c.overwritten) {
       EXPECT_EQ(Read_File(output), Fruit_Full);
     } else {

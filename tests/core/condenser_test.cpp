@@ -203,16 +203,16 @@ TEST_F(Condenser, EmptyInputPathDoesNothing) {
   EXPECT_FALSE(File_Exists(out));
 }
 
-TEST_F(Condenser, ReadOnlyOutputAnsweredNoGoesToANewName) {
+TEST_F(Condenser, ReadOnlyOutputAnsweredCancelGoesToANewName) {
   Write_File(Out(), "old");
   test::Set_Read_Only(Out(), true);
-  ui_.Answer_Next(Answer::No);
+  ui_.Answer_Next(Answer::Cancel);
   ASSERT_TRUE(Condense_Bytes(Fruit_Full));
   EXPECT_EQ(out_, dir_.File("out2.glo"));
   EXPECT_EQ(Read_File(out_), Fruit_Condensed);
   EXPECT_EQ(Read_File(Out()), "old");
   ASSERT_EQ(ui_.Messages().size(), 1u);
-  EXPECT_EQ(ui_.Messages()[0].flags & Mb::Button_Mask, Mb::Yes_No);
+  EXPECT_EQ(ui_.Messages()[0].flags & Mb::Button_Mask, Mb::Ok_Cancel);
 }
 
 TEST_F(Condenser, OutputThatCannotBeStoredThrowsAndKeepsTheOldFile) {
@@ -292,7 +292,7 @@ TEST_F(CondenserPostImport, CondensesInPlaceUnlessCommentsAreKept) {
   // and the caller learns its name.
   Write_File(In(), Fruit_Full);
   test::Set_Read_Only(In(), true);
-  ui_.Answer_Next(Answer::No);
+  ui_.Answer_Next(Answer::Cancel);
   std::string path = In();
   Post_Import_Step(ui_, Settings(""), path);
   EXPECT_NE(path, In());

@@ -314,8 +314,8 @@ TEST_F(GlossaryBuilder, AsksAboutAReadOnlyFileAtWrite) {
     std::string stored_as;
     bool old_kept;
   } cases[] = {
-      {Answer::Yes, "out.glo", false},
-      {Answer::No, "out2.glo", true},
+      {Answer::Ok, "out.glo", false},
+      {Answer::Cancel, "out2.glo", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored_as);

@@ -237,14 +237,14 @@ TEST_F(GlossaryLoader, FailuresLeaveTheFileAndSayWhy) {
 TEST_F(GlossaryLoader, TellsTheNameWrittenAfterTheReadOnlyQuestion) {
   Write_File(Path(), Fruit_Full);
   test::Set_Read_Only(Path(), true);
-  // No first: Yes makes the file writable.
-  for (const Answer answer : {Answer::No, Answer::Yes}) {
-    SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+  // Cancel first: OK makes the file writable.
+  for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+    SCOPED_TRACE(answer == Answer::Ok ? "OK" : "Cancel");
     ui_ = Scripted_UI();
     ui_.Answer_Next(answer);
     std::string written;
     EXPECT_TRUE(Rebuild_Glossary(ui_, Path(), true, &written));
-    EXPECT_EQ(written, answer == Answer::Yes ? Path() : dir_.File("fruit2.glo"));
+    EXPECT_EQ(written, answer == Answer::Ok ? Path() : dir_.File("fruit2.glo"));
     EXPECT_EQ(Read_File(written), Fruit_Full);
   }
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/file_io.h"
+#include "core/merge_session.h"
 #include "support/file_size_limit.h"
 #include "support/glossary_text.h"
 #include "support/palm_samples.h"
@@ -138,6 +139,29 @@ TEST_F(MainCommands, MergeReplacesBothStatusLines) {
   commands_.Merge_Command([&] { return std::pair<std::string, std::string>{}; });
   EXPECT_EQ(commands_.Input_Line(), "");
   EXPECT_EQ(commands_.Result_Line(), "");
+}
+
+TEST_F(MainCommands, StatusLinesKeepLongNamesWhole) {
+  // 300 characters of two bytes each: a cut by bytes would split one.
+  std::string long_name;
+  for (int i = 0; i < 300; ++i) long_name += "\xc3\xa9";
+  const std::string names = Join_Merged_Names({long_name});
+  const std::string path = "/" + long_name + ".glo";
+  commands_.Merge_Command([&] { return std::pair<std::string, std::string>{names, path}; });
+  EXPECT_EQ(commands_.Input_Line(), names);
+  // Whole characters: every lead byte with all its continuation bytes.
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < names.size(); ++characters) {
+    const auto lead = static_cast<unsigned char>(names[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    ASSERT_LE(i + length, names.size()) << "a character cut at the end";
+    for (std::size_t k = 1; k < length; ++k) {
+      ASSERT_EQ(static_cast<unsigned char>(names[i + k]) & 0xC0, 0x80) << "at byte " << i;
+    }
+    i += length;
+  }
+  EXPECT_EQ(characters, Merged_Names_Limit) << "cut by characters";
+  EXPECT_EQ(commands_.Result_Line(), path) << "a path is never cut";
 }
 
 TEST_F(MainCommands, ExceptionsBecomeTheProgramsMessages) {

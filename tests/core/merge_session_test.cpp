@@ -178,6 +178,23 @@ TEST_F(MergeSession, BackSelectsWhatFollowedTheLastRemovedRow) {
   EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Select);
 }
 
+TEST_F(MergeSession, BackOnAnEmptyMergeListAsksForASelectionAgain) {
+  Write_File(Glo("alpha.glo"), Glossary("alpha", {}));
+  Merge_dialog dialog(ui_, settings_, folders_, owner_);
+  dialog.Add({});  // Add with nothing selected still shows the next step
+  ASSERT_EQ(dialog.Next_Step_Id(), Next_Step::Order_Save);
+  ASSERT_TRUE(dialog.Merge_Paths().empty());
+  EXPECT_EQ(dialog.Back({}), std::nullopt);
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Select);
+
+  // With items left and nothing selected, Back changes nothing.
+  dialog.Add({0});
+  EXPECT_EQ(dialog.Back({}), std::nullopt);
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Order_Save);
+  EXPECT_EQ(dialog.Back({0}), std::nullopt);
+  EXPECT_EQ(dialog.Next_Step_Id(), Next_Step::Select);
+}
+
 TEST_F(MergeSession, UpAndDownMoveOnlyTheFirstSelectedRow) {
   for (const char* name : {"a.glo", "b.glo", "c.glo"}) Write_File(Glo(name), Glossary("x", {}));
   struct Case {
@@ -235,8 +252,8 @@ TEST_F(MergeSession, CancelAtTheSaveChooserChangesNothing) {
 
 TEST_F(MergeSession, AReadOnlyOutputAsksTheQuestion) {
   Write_File(Glo("alpha.glo"), Glossary("alpha", {"{   5    30} gm\tgood morning"}));
-  for (const Answer answer : {Answer::No, Answer::Yes}) {
-    SCOPED_TRACE(answer == Answer::No ? "No" : "Yes");
+  for (const Answer answer : {Answer::Cancel, Answer::Ok}) {
+    SCOPED_TRACE(answer == Answer::Cancel ? "Cancel" : "OK");
     Temp_Dir out;
     const std::string output = out.File("merged.glo");
     Write_File(output, "old");
@@ -249,11 +266,11 @@ TEST_F(MergeSession, AReadOnlyOutputAsksTheQuestion) {
     ASSERT_TRUE(dialog.Save());
     ASSERT_EQ(ui.Messages().size(), 1u);  // asked once: the condensing step is not asked again
     EXPECT_EQ(ui.Messages()[0].caption, "Save the file");
-    const std::string stored = answer == Answer::No ? out.File("merged2.glo") : output;
+    const std::string stored = answer == Answer::Cancel ? out.File("merged2.glo") : output;
     EXPECT_EQ(dialog.Output_Path(), stored);
     EXPECT_EQ(dialog.Status_Right(), "Glossary: " + stored);
     EXPECT_TRUE(Read_File(stored).starts_with("[Glossary alpha"));
-    EXPECT_EQ(Read_File(output) == "old", answer == Answer::No);
+    EXPECT_EQ(Read_File(output) == "old", answer == Answer::Cancel);
     EXPECT_FALSE(Temp_Left());
   }
 }

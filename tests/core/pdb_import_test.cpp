@@ -230,10 +230,10 @@ TEST_F(PdbImport, UnreadableDatabaseThrowsAndWritesNothing) {
   EXPECT_FALSE(File_Exists(Output()));
 }
 
-TEST_F(PdbImport, ReadOnlyOutputAnsweredNoIsWrittenBesideIt) {
+TEST_F(PdbImport, ReadOnlyOutputAnsweredCancelIsWrittenBesideIt) {
   Write_File(Output(), "old");
   Set_Read_Only(Output(), true);
-  ui_.Answer_Next(Answer::No);
+  ui_.Answer_Next(Answer::Cancel);
   ASSERT_TRUE(Import(Database_Bytes({"\0\1n\0"s, "w\0\0\0"s, "\0\5a\0apple\0\0"s})));
   EXPECT_EQ(output_, dir_.File("out2.glo"));
   EXPECT_EQ(Read_File(Output()), "old");

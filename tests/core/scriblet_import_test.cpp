@@ -373,7 +373,7 @@ TEST_F(ScribletImport, MissingPathsReadErrorsAndTheReadOnlyQuestion) {
   Write_Database(pdb_, {Cat_Cow_Record()});
   Write_File(output_, "old");
   Set_Read_Only(output_, true);
-  ui_.Answer_Next(Answer::No);
+  ui_.Answer_Next(Answer::Cancel);
   EXPECT_TRUE(Scriblet_To_Glossary(ui_, pdb_, output_, Phrase_Order::By_Short));
   EXPECT_EQ(output_, dir_.File("out2.glo"));
   EXPECT_EQ(Entries_Of(Read_File(output_)), (std::vector<std::string>{"3 c\tcat", "2 c\tcow"}));

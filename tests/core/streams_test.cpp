@@ -183,7 +183,7 @@ class ReadOnlySave : public ::testing::Test {
 
 TEST_F(ReadOnlySave, YesOverwritesTheFile) {
   std::string path = Read_Only_File("fruit.glo");
-  ui.Answer_Next(Answer::Yes);
+  ui.Answer_Next(Answer::Ok);
   Save_To_File(ui, "new", path);
 
   EXPECT_EQ(path, dir.File("fruit.glo"));
@@ -194,12 +194,12 @@ TEST_F(ReadOnlySave, YesOverwritesTheFile) {
   EXPECT_EQ(ui.Messages()[0].text, "File " + path +
                                        " is read-only.\r\n\r\nClick OK to over-write it. Click "
                                        "Cancel to\r\nsave the file under another name");
-  EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Warning | Mb::Yes_No);
+  EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Warning | Mb::Ok_Cancel);
 }
 
 TEST_F(ReadOnlySave, NoSavesUnderTheFirstFreeNameWithTwos) {
   std::string path = Read_Only_File("fruit.glo");
-  ui.Answer_Next(Answer::No);
+  ui.Answer_Next(Answer::Cancel);
   Save_To_File(ui, "new", path);
   EXPECT_EQ(path, dir.File("fruit2.glo"));
   EXPECT_EQ(Read_File(path), "new");
@@ -208,7 +208,7 @@ TEST_F(ReadOnlySave, NoSavesUnderTheFirstFreeNameWithTwos) {
   // fruit2.glo exists now, read-only or not: it is never overwritten unasked.
   Set_Read_Only(path, true);
   path = dir.File("fruit.glo");
-  ui.Answer_Next(Answer::No);
+  ui.Answer_Next(Answer::Cancel);
   Save_To_File(ui, "newer", path);
   EXPECT_EQ(path, dir.File("fruit22.glo"));
   EXPECT_EQ(Read_File(path), "newer");
@@ -218,14 +218,14 @@ TEST_F(ReadOnlySave, NoSavesUnderTheFirstFreeNameWithTwos) {
 
 TEST_F(ReadOnlySave, TheTwoGoesBeforeTheFirstDotOfTheFileName) {
   std::string path = Read_Only_File("my.words.txt");
-  ui.Answer_Next(Answer::No);
+  ui.Answer_Next(Answer::Cancel);
   Save_To_File(ui, "new", path);
   EXPECT_EQ(path, dir.File("my2.words.txt"));
 }
 
 TEST_F(ReadOnlySave, AFailingSaveThrowsAndLeavesTheOldFileWhole) {
   std::string path = Read_Only_File("fruit.glo");
-  ui.Answer_Next(Answer::Yes);
+  ui.Answer_Next(Answer::Ok);
   {
     test::File_Size_Limit disk_full(100);
     EXPECT_THROW(Save_To_File(ui, std::string(5000, 'x'), path), EInOutError);
@@ -238,8 +238,8 @@ TEST_F(ReadOnlySave, AFailingSaveThrowsAndLeavesTheOldFileWhole) {
 }
 
 // Another user's file (mode 0644) in a folder of the person's own: the
-// person cannot write to it, so it is asked about; Yes cannot make it
-// writable, which fails naming the file, and No saves beside it.
+// person cannot write to it, so it is asked about; OK cannot make it
+// writable, which fails naming the file, and Cancel saves beside it.
 TEST(Streams, AnotherUsersFileIsAskedAboutAndNeverTakenOver) {
   if (!test::Can_Change_User()) GTEST_SKIP() << "needs root to act as another user";
   Temp_Dir dir;
@@ -250,8 +250,8 @@ TEST(Streams, AnotherUsersFileIsAskedAboutAndNeverTakenOver) {
   const std::string path = folder + "/fruit.glo";
   Write_File(path, "old");
   ASSERT_EQ(::chmod(path.c_str(), 0644), 0);  // root's, writable by root alone
-  for (const Answer answer : {Answer::Yes, Answer::No}) {
-    SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+  for (const Answer answer : {Answer::Ok, Answer::Cancel}) {
+    SCOPED_TRACE(answer == Answer::Ok ? "OK" : "Cancel");
     const test::Child_Result result =
         test::Run_As_User(test::Nobody_Uid, test::Nobody_Gid, [&]() -> std::string {
           Scripted_UI ui;
@@ -260,14 +260,14 @@ TEST(Streams, AnotherUsersFileIsAskedAboutAndNeverTakenOver) {
           try {
             Save_To_File(ui, "new", saved);
           } catch (const EInOutError& error) {
-            if (answer == Answer::No) return std::string("No failed: ") + error.what();
+            if (answer == Answer::Cancel) return std::string("Cancel failed: ") + error.what();
             if (error.Path() != path) return "names " + error.Path();
             if (error.Reason() != "read-only, and only its owner can make it writable") {
               return "reason: " + error.Reason();
             }
             return ui.Messages().size() == 1 ? "" : "not asked";
           }
-          if (answer == Answer::Yes) return "stored over another user's file";
+          if (answer == Answer::Ok) return "stored over another user's file";
           if (ui.Messages().size() != 1) return "not asked";
           return saved == folder + "/fruit2.glo" ? "" : "saved to " + saved;
         });
@@ -288,7 +288,7 @@ TEST(Streams, CopyFileAsksAboutAReadOnlyDestination) {
   Write_File(dir.File("src.glo"), "content");
   Write_File(dir.File("dst.glo"), "old");
   Set_Read_Only(dir.File("dst.glo"), true);
-  ui.Answer_Next(Answer::No);
+  ui.Answer_Next(Answer::Cancel);
   std::string destination = dir.File("dst.glo");
   EXPECT_TRUE(Copy_File(ui, destination, dir.File("src.glo")));
   EXPECT_EQ(destination, dir.File("dst2.glo")) << "the caller learns the name written";

@@ -413,7 +413,7 @@ TEST_F(TextImport, TheCallerLearnsTheNameTheGlossaryWasSavedUnder) {
   Write_File(input_, "word\r\n");
   Write_File(output_, "old");
   test::Set_Read_Only(output_, true);
-  ui_.Answer_Next(Answer::No);
+  ui_.Answer_Next(Answer::Cancel);
   const std::string asked_for = output_;
   ASSERT_TRUE(Text_To_Glossary(ui_, input_, output_, notes_));
   EXPECT_EQ(output_, dir_.File("out2.glo"));

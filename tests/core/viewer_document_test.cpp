@@ -528,7 +528,7 @@ TEST_F(ViewerDocument, CloseOnAReadOnlyGlossaryFollowsTheNewName) {
   Viewer_Document document = Open(Fruit_Full);
   document.Delete(1);
   test::Set_Read_Only(Path(), true);
-  ui_.Answer_Next(Answer::No);
+  ui_.Answer_Next(Answer::Cancel);
   std::string path = Path();
   document.Close(ui_, Settings(""), chooser_, path);
   EXPECT_EQ(path, dir_.File("view2.glo"));
@@ -664,7 +664,7 @@ TEST_F(ViewerDocument, AGlossaryInAFolderTheUserCannotWriteKeepsItsChanges) {
   const test::Child_Result child =
       test::Run_As_User(test::Nobody_Uid, test::Nobody_Gid, [&]() -> std::string {
     Scripted_UI ui;
-    ui.Answer_Next(Answer::No);  // should the read-only question come: another name
+    ui.Answer_Next(Answer::Cancel);  // should the read-only question come: another name
     Settings_File settings(dir_.File("RARUDADE.INI"), dir_.Path());
     Settings_File chooser_settings(dir_.File("chooser.ini"), dir_.Path());
     Full_Base_file chooser(ui, chooser_settings, nullptr, Choosers::Glossary_Save);

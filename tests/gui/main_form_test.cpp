@@ -1,6 +1,7 @@
 #include "gui/main_form.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -14,14 +15,19 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <new>
 #include <stdexcept>
 
 #include "core/file_io.h"
+#include "core/installation.h"
 #include "gui/about_form.h"
+#include "gui/help_manual.h"
 #include "gui/importer.h"
 #include "gui/modal_window.h"
 #include "gui/qt_ui.h"
+#include "support/folder_snapshot.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
@@ -41,6 +47,7 @@ class Url_Recorder : public QObject {
 
 namespace {
 
+using test::Expect_One_Message;
 using test::On_Next_Modal;
 using test::Read_File;
 using test::Scripted_UI;
@@ -92,7 +99,19 @@ class MainForm : public ::testing::Test {
   std::unique_ptr<TMainForm> form_;
 };
 
-TEST(StartImporter, WithoutInstallationOnlyTheMessageAppears) {
+// The installation that the first start offers, inside dir.
+Install_Options Test_Install(const Temp_Dir& dir, const Settings_File& settings) {
+  return User_Install_Options(dir.File("Zididi Zezuve"), settings.Path(), dir.File("data"),
+                              dir.File("zz-importer"));
+}
+
+void Expect_No_Main_Window() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    EXPECT_EQ(qobject_cast<TMainForm*>(window), nullptr) << "no window is created";
+  }
+}
+
+TEST(StartImporter, WithoutInstallationTheMessageOffersIt_NoEnds) {
   const struct {
     const char* name;
     const char* settings;  // nullptr: no settings file
@@ -106,16 +125,104 @@ TEST(StartImporter, WithoutInstallationOnlyTheMessageAppears) {
     Temp_Dir dir;
     Settings_File settings(dir.File("RARUDADE.INI"), dir.Path());
     if (c.settings != nullptr) Write_File(settings.Path(), c.settings);
+    const test::Folder_Snapshot before = test::Snapshot(dir.Path());
     Scripted_UI ui;
-    EXPECT_EQ(Start_Importer(ui, settings), nullptr);
+    ui.Answer_Next(Answer::No);
+    EXPECT_EQ(Start_Importer(ui, settings, Test_Install(dir, settings)), nullptr);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text,
+              "Zididi Zezuve is not correctly installed\r\n\r\nInstall it "
+              "now for this user, in " +
+                  dir.File("Zididi Zezuve") +
+                  ", as \"zz-convert install\" does? Yes installs it and "
+                  "opens the Importer; No ends the Importer.");
+    EXPECT_EQ(ui.Messages()[0].caption, "Importer for Zididi Zezuve");
+    EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Error | Mb::Yes_No);
+    EXPECT_EQ(ui.Messages()[0].owner, nullptr);
+    EXPECT_EQ(test::Changes(before, test::Snapshot(dir.Path())), std::vector<std::string>{})
+        << "No installs nothing";
+    Expect_No_Main_Window();
+  }
+}
+
+TEST(StartImporter, YesInstallsAsTheToolDoesAndOpensTheWindow) {
+  Temp_Dir dir;
+  Settings_File settings(dir.File("config/RARUDADE.INI"), dir.Path());
+  Write_File(dir.File("zz-importer"), "");
+  Scripted_UI ui;
+  ui.Answer_Next(Answer::Yes);
+  const std::unique_ptr<TMainForm> form = Start_Importer(ui, settings, Test_Install(dir, settings));
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->Help_File(), dir.File("Zididi Zezuve") + "/exe/RARudade.html");
+  // The question, then only the outcome (no message for each folder).
+  ASSERT_EQ(ui.Messages().size(), 2u);
+  EXPECT_EQ(ui.Messages()[1].text,
+            "Zididi Zezuve is installed in " + dir.File("Zididi Zezuve") + ".");
+  EXPECT_EQ(ui.Messages()[1].caption, "Installation");
+
+  // Exactly what the installation of `zz-convert install` leaves, given the
+  // same options.
+  Temp_Dir tool;
+  Settings_File tool_settings(tool.File("config/RARUDADE.INI"), tool.Path());
+  Write_File(tool.File("zz-importer"), "");
+  ASSERT_TRUE(Install(Test_Install(tool, tool_settings)).Succeeded());
+  // Each file by its place under its folder, with the folder's own name
+  // replaced, so the two installations compare.
+  const auto relative = [](const Temp_Dir& root) {
+    std::map<std::string, std::string> files;
+    for (auto [path, bytes] : test::Snapshot(root.Path())) {
+      for (std::size_t at; (at = bytes.find(root.Path())) != std::string::npos;) {
+        bytes.replace(at, root.Path().size(), "ROOT");
+      }
+      files[path.substr(root.Path().size())] = bytes;
+    }
+    return files;
+  };
+  EXPECT_EQ(relative(dir), relative(tool));
+}
+
+TEST(StartImporter, AFailedInstallationEndsAfterSayingWhy) {
+  Temp_Dir dir;
+  Settings_File settings(dir.File("RARUDADE.INI"), dir.Path());
+  Write_File(dir.File("Zididi Zezuve"), "a file where the program folder would go");
+  Scripted_UI ui;
+  ui.Answer_Next(Answer::Yes);
+  EXPECT_EQ(Start_Importer(ui, settings, Test_Install(dir, settings)), nullptr);
+  ASSERT_GE(ui.Messages().size(), 2u);
+  EXPECT_EQ(ui.Messages().back().flags, Mb::Icon_Error);
+  EXPECT_NE(ui.Messages().back().text.find("The installation is not complete"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(settings.Path()));
+  Expect_No_Main_Window();
+}
+
+TEST(StartImporter, AnUnusableSettingsFileIsNamedWithItsReason) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  } cases[] = {
+      {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "directory"},
+      {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "pipe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Temp_Dir dir;
+    Settings_File settings(dir.File("RARUDADE.INI"), dir.Path());
+    c.make(settings.Path());
+    Scripted_UI ui;  // no answer queued: no question may come
+    EXPECT_EQ(Start_Importer(ui, settings, Test_Install(dir, settings)), nullptr);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].text, "Zididi Zezuve is not correctly installed");
-    EXPECT_EQ(ui.Messages()[0].caption, "Importer for Zididi Zezuve");
     EXPECT_EQ(ui.Messages()[0].flags, Mb::Icon_Error | Mb::Ok);
-    EXPECT_EQ(ui.Messages()[0].owner, nullptr);
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      EXPECT_EQ(qobject_cast<TMainForm*>(window), nullptr) << "no window is created";
-    }
+    EXPECT_EQ(ui.Messages()[0].detail, settings.Problem());
+    EXPECT_TRUE(ui.Messages()[0].detail.starts_with(settings.Path() + ": "))
+        << ui.Messages()[0].detail;
+    EXPECT_NE(ui.Messages()[0].detail.find(c.reason), std::string::npos) << ui.Messages()[0].detail;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Zididi Zezuve"))) << "nothing installed";
+    Expect_No_Main_Window();
   }
 }
 
@@ -443,12 +550,17 @@ TEST_F(MainForm, ASevereFaultEndsTheProgramAfterBothMessages) {
   EXPECT_FALSE(form_->isVisible()) << "the main window is closed";
 }
 
-TEST_F(MainForm, HelpOpensTheManualWhenItIsThere) {
+TEST_F(MainForm, HelpOpensTheManualOrSaysWhereItShouldBe) {
   Url_Recorder desktop;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
   Click("Help_button");
-  EXPECT_TRUE(desktop.opened.isEmpty()) << "no manual, nothing happens";
-  EXPECT_TRUE(ui_.Messages().empty());
+  EXPECT_TRUE(desktop.opened.isEmpty());
+  Expect_One_Message(ui_,
+                     "The manual " + dir_.File("exe/RARudade.html") +
+                         " is missing.\r\n\r\nInstalling the program again (zz-convert install) "
+                         "puts it back.",
+                     "Help", Mb::Icon_Warning | Mb::Ok);
+  EXPECT_EQ(ui_.Messages()[0].owner, Owner_Of(form_.get()));
 
   std::filesystem::create_directory(dir_.File("exe"));
   Write_File(dir_.File("exe/RARudade.html"), "<html></html>");
@@ -456,7 +568,33 @@ TEST_F(MainForm, HelpOpensTheManualWhenItIsThere) {
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   ASSERT_EQ(desktop.opened.size(), 1);
   EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(Qt_Path(dir_.File("exe/RARudade.html"))));
-  EXPECT_TRUE(ui_.Messages().empty());
+  EXPECT_EQ(ui_.Messages().size(), 1u) << "no further message";
+}
+
+TEST(OpenManual, NoProgramToOpenItIsSaidWithThePath) {
+  Temp_Dir dir;
+  const std::string manual = dir.File("manual.html");
+  Write_File(manual, "<html></html>");
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens ? "a program opens it" : "no program opens it");
+    Scripted_UI ui;
+    QUrl asked;
+    EXPECT_EQ(Open_Manual(ui, nullptr, manual, "merge",
+                          [&](const QUrl& url) {
+                            asked = url;
+                            return opens;
+                          }),
+              opens);
+    EXPECT_EQ(asked.fragment(), QStringLiteral("merge"));
+    EXPECT_EQ(Core_Path(asked.toLocalFile()), manual);
+    if (opens) {
+      EXPECT_TRUE(ui.Messages().empty());
+    } else {
+      Expect_One_Message(
+          ui, "No program could open the manual " + manual + ".\r\n\r\nOpen it in a web browser.",
+          "Help", Mb::Icon_Warning | Mb::Ok);
+    }
+  }
 }
 
 TEST_F(MainForm, AboutShowsTheProgramModally) {

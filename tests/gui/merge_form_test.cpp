@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -260,6 +261,36 @@ TEST_F(MergeForm, ArrangesItselfForEverySize) {
   EXPECT_EQ(open.form.size(), QSize(453, 291));
 }
 
+TEST_F(MergeForm, TheNextStepTextIsShownWholeAtEverySize) {
+  Open_Form open(*this, ui_);
+  const auto* label = Child<QLabel>(open.form, "Next_Step_label");
+  const auto* panel = Child<QWidget>(open.form, "Note_panel");
+  const auto check = [&](int id) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(open.Next_Step(), Next_Step_Text(id));
+    for (const QSize size : {QSize(640, 405), QSize(900, 700), QSize(520, 300)}) {
+      SCOPED_TRACE(size.width());
+      open.form.resize(size);
+      QApplication::processEvents();
+      EXPECT_TRUE(label->wordWrap());
+      // Every line, wrapped at the label's width, fits its height, and the
+      // label lies inside its panel, which ends above the lists.
+      EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+      EXPECT_TRUE(QRect(QPoint(0, 0), panel->size()).contains(label->geometry()));
+      EXPECT_LE(panel->geometry().bottom(), Child<QWidget>(open.form, "Merge_List")->y());
+      // No word is longer than the label is wide.
+      for (const QString& word :
+           label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->width());
+      }
+    }
+  };
+  check(2057);
+  Select(open.Input(), {0});
+  open.Click("Add_button");
+  check(2058);
+}
+
 TEST_F(MergeForm, AddReorderAndBackFollowTheSelectionRules) {
   Open_Form open(*this, ui_);
   const std::string alpha = Glossary_File("Alpha.glo");
@@ -345,6 +376,12 @@ TEST_F(MergeForm, HelpOpensTheManualAtTheMergeSection) {
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "Open");
   open.Click("Help_button");
   EXPECT_TRUE(desktop.opened.isEmpty()) << "no manual, no help";
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0].caption, "Help");
+  EXPECT_EQ(ui_.Messages()[0].owner, Owner_Of(&open.form));
+  EXPECT_NE(ui_.Messages()[0].text.find(dir_.Path() + "/exe/RARudade.html is missing."),
+            std::string::npos)
+      << ui_.Messages()[0].text;
 
   const std::string manual = dir_.Path() + "/exe/RARudade.html";
   std::filesystem::create_directories(dir_.Path() + "/exe");
@@ -355,6 +392,7 @@ TEST_F(MergeForm, HelpOpensTheManualAtTheMergeSection) {
   ASSERT_EQ(desktop.opened.size(), 1);
   EXPECT_EQ(Core_Path(desktop.opened[0].toLocalFile()), manual);
   EXPECT_EQ(desktop.opened[0].fragment(), QStringLiteral("merge"));
+  EXPECT_EQ(ui_.Messages().size(), 1u) << "no further message";
 }
 
 TEST_F(MergeForm, ChangeFolderRefusesAFolderWithoutFilesAndKeepsTheMergeList) {
@@ -404,10 +442,10 @@ TEST_F(MergeForm, TheRefusalLoopRunsThroughTheDesktopsFolderDialog) {
   On_Next_Modal([&](QWidget& window) {
     auto* browser = qobject_cast<QFileDialog*>(&window);
     ASSERT_NE(browser, nullptr);
-    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Choose a Folder"));
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Select Folder"));
+    EXPECT_EQ(browser->labelText(QFileDialog::LookIn), QStringLiteral("Choose a Folder"));
     EXPECT_EQ(browser->parentWidget(), &open.form);
     EXPECT_EQ(browser->fileMode(), QFileDialog::Directory);
-    EXPECT_TRUE(browser->testOption(QFileDialog::ShowDirsOnly));
     seen.push_back(Core_Path(browser->directory().absolutePath()));
     browser->setDirectory(Qt_Path(empty));
     On_Next_Modal([&](QWidget& refusal) {

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "gui/modal_window.h"
@@ -64,6 +69,13 @@ TEST(QtUi, AMessageBoxShowsCaptionTextIconAndButtons) {
        QMessageBox::No, Answer::No},
       {Mb::Icon_Warning | Mb::Yes_No, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
        QMessageBox::NoButton, Answer::No},
+      // The read-only question: the buttons its text tells the person to click.
+      {Mb::Icon_Warning | Mb::Ok_Cancel, QMessageBox::Warning,
+       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, Answer::Ok},
+      {Mb::Icon_Warning | Mb::Ok_Cancel, QMessageBox::Warning,
+       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, Answer::Cancel},
+      {Mb::Icon_Warning | Mb::Ok_Cancel, QMessageBox::Warning,
+       QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, Answer::Cancel},
   };
   QWidget owner;
   owner.show();
@@ -92,21 +104,32 @@ TEST(QtUi, AMessageBoxShowsCaptionTextIconAndButtons) {
   }
 }
 
-TEST(QtUi, ADetailGoesBehindShowDetails) {
+TEST(QtUi, ADetailShowsUnderTheMessage) {
   Qt_UI ui;
-  for (const std::string detail : {"/home/me/f\xc3\xbcr.glo: No space left on device", ""}) {
+  for (const std::string detail : {"/home/me/<b>f\xc3\xbcr</b>.glo: No space left on device", ""}) {
     SCOPED_TRACE(detail);
-    QString shown = QStringLiteral("not shown");
+    QString informative = QStringLiteral("not shown");
+    QString behind_details = QStringLiteral("not shown");
+    bool shown_as_written = false;
     On_Next_Modal([&](QWidget& window) {
       auto* box = qobject_cast<QMessageBox*>(&window);
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(box->text(), QStringLiteral("It failed."));
-      shown = box->detailedText();
+      informative = box->informativeText();
+      behind_details = box->detailedText();
+      // The file name is shown as it is written, never as markup.
+      for (const QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->text() == informative && !informative.isEmpty()) {
+          shown_as_written = label->textFormat() == Qt::PlainText;
+        }
+      }
       box->button(QMessageBox::Ok)->click();
     });
     EXPECT_EQ(ui.Detailed_Message_Box(nullptr, "It failed.", "Error", Mb::Icon_Error, detail),
               Answer::Ok);
-    EXPECT_EQ(shown, QString::fromStdString(detail));
+    EXPECT_EQ(informative, QString::fromStdString(detail));
+    EXPECT_TRUE(behind_details.isEmpty()) << "nothing hides behind Show Details";
+    EXPECT_EQ(shown_as_written, !detail.empty());
   }
 }
 
@@ -301,6 +324,54 @@ TEST(QtUi, UpdateWindowsRepaintsAtOnce) {
   Qt_UI ui;
   ui.Update_Windows();
   EXPECT_GT(window.paintings, before) << "painted without a turn of the event loop";
+}
+
+TEST_F(QtUiFileDialog, TheFolderChooserShowsCaptionTitleAndTheGlossariesGreyed) {
+  std::filesystem::create_directory(dir_.File("sub"));
+  Write_File(dir_.File("fruit.glo"), "[Words]\r\n");
+  Write_File(dir_.File("OLD.GLO"), "[Words]\r\n");
+  const Folder_Dialog dialog{Owner_Of(&owner_), "Choose a Folder", "Select Folder", dir_.Path()};
+  bool seen = false;
+  On_Next_Modal([&](QWidget& window) {
+    auto* box = qobject_cast<QFileDialog*>(&window);
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Select Folder"));
+    EXPECT_EQ(box->labelText(QFileDialog::LookIn), QStringLiteral("Choose a Folder"));
+    EXPECT_EQ(box->fileMode(), QFileDialog::Directory);
+    EXPECT_TRUE(box->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(box->directory().absolutePath(), Qt_Path(dir_.Path()));
+
+    // What the folder list shows: folders, and the glossaries greyed out.
+    QAbstractProxyModel* shown = box->proxyModel();
+    ASSERT_NE(shown, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+    ASSERT_NE(files, nullptr);
+    const QModelIndex folder = shown->mapFromSource(files->index(Qt_Path(dir_.Path())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->rowCount(folder) == 3; }, 5000))
+        << shown->rowCount(folder);
+    std::map<std::string, Qt::ItemFlags> rows;
+    for (int row = 0; row < shown->rowCount(folder); ++row) {
+      const QModelIndex index = shown->index(row, 0, folder);
+      rows[index.data().toString().toStdString()] = shown->flags(index);
+    }
+    ASSERT_EQ(rows.size(), 3u) << "words.txt is left out";
+    EXPECT_TRUE(rows["sub"] & Qt::ItemIsEnabled);
+    EXPECT_TRUE(rows["sub"] & Qt::ItemIsSelectable);
+    for (const char* glossary : {"fruit.glo", "OLD.GLO"}) {
+      SCOPED_TRACE(glossary);
+      EXPECT_FALSE(rows[glossary] & Qt::ItemIsEnabled);
+      EXPECT_FALSE(rows[glossary] & Qt::ItemIsSelectable);
+    }
+    box->selectFile(Qt_Path(dir_.File("sub")));
+    static_cast<QDialog*>(box)->accept();
+  });
+  EXPECT_EQ(ui_.Choose_Directory(dialog), dir_.File("sub"));
+  EXPECT_TRUE(seen);
+
+  On_Next_Modal([&](QWidget& window) { static_cast<QDialog&>(window).reject(); });
+  EXPECT_EQ(ui_.Choose_Directory(dialog), std::nullopt) << "cancelled";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
@@ -94,6 +95,35 @@ TEST(EditorForm, TabbingIntoTheShortFormSuggestsTheInitials) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(short_form, c.suggested);
     EXPECT_EQ(expansion, c.typed);
+  }
+}
+
+// The whole text of a label (its access-key "&" left out) fits its place.
+void Expect_Whole_Text(const QLabel& label) {
+  SCOPED_TRACE(label.objectName().toStdString());
+  const QString text = QString(label.text()).remove(QLatin1Char('&'));
+  EXPECT_GE(label.contentsRect().width(), label.fontMetrics().horizontalAdvance(text))
+      << text.toStdString();
+  EXPECT_GE(label.contentsRect().height(), label.fontMetrics().height());
+}
+
+TEST(EditorForm, TheLabelsShowTheirWholeTextInEveryMode) {
+  for (const Editor_Mode mode : {Editor_Mode::Add, Editor_Mode::Edit, Editor_Mode::Delete}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    std::string short_form = "gm";
+    std::string expansion = "good morning";
+    Run_Editor(short_form, expansion, mode, [](TEditor_form& editor) {
+      const auto* label = Child<QLabel>(editor, "Short_label");
+      EXPECT_EQ(label->text(), QStringLiteral("In &Short:"));
+      Expect_Whole_Text(*label);
+      Expect_Whole_Text(*Child<QLabel>(editor, "Entry_label"));
+      // Still beside its box, inside the window.
+      const QRect box = Child<QLineEdit>(editor, "Short_edit")->geometry();
+      EXPECT_LE(label->geometry().right(), box.left());
+      EXPECT_GE(label->geometry().left(), 0);
+      EXPECT_EQ(label->geometry().top(), box.top());
+      Child<QPushButton>(editor, "Cancel_button")->click();
+    });
   }
 }
 
@@ -683,6 +713,51 @@ TEST_F(ViewerForm, ALargeGlossaryOpensScrollsAndFinds) {
   QTest::keyClicks(Find(), QStringLiteral("k115"));
   Expect_Shown("k1150000");
   EXPECT_EQ(Panels().front(), QStringLiteral("200000 entries"));
+}
+
+TEST_F(ViewerForm, TheStatusPanelsGrowToTheirText) {
+  // 20,000 phrases: counters wider than the design's 100 pixels.
+  std::vector<std::string> lines = {"[Glossary big   5   6]", "", "", "[Phrases]", ""};
+  for (int i = 0; i < 20000; ++i) lines.push_back("p" + std::to_string(100000 + i) + "\tphrase");
+  lines.emplace_back("");
+  lines.emplace_back("[End]");
+  Open(test::Lines(lines), "a glossary with a long name in the panel.glo");
+  EXPECT_EQ(Panels().mid(0, 3), (QStringList{"20000 entries", "0 words", "20000 phrases"}));
+  EXPECT_GT(form_->width(), 622) << "wider than the design, for the path";
+  // The window grew to show the whole path, as far as the screen allows.
+  if (form_->width() < QGuiApplication::primaryScreen()->availableGeometry().width()) {
+    EXPECT_EQ(Panels().back(), Qt_Path(path_));
+  }
+
+  const auto* bar = Child<QStatusBar>(*form_, "Viewer_statusbar");
+  const QList<QLabel*> panels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(panels.size(), 4);
+  const auto whole = [](const QLabel& panel) {
+    return panel.contentsRect().width() >=
+           panel.fontMetrics().horizontalAdvance(panel.text()) +
+               panel.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+  };
+  int left = 0;
+  for (const QLabel* panel : panels) {
+    SCOPED_TRACE(panel->text().toStdString());
+    EXPECT_EQ(panel->x(), left) << "side by side";
+    EXPECT_GE(panel->width(), panel == panels.back() ? 50 : 100) << "at least the design width";
+    EXPECT_TRUE(whole(*panel));
+    left += panel->width();
+  }
+  EXPECT_EQ(left, form_->width());
+
+  // Narrowed below what the path needs, the path is shortened in its middle
+  // (its file name stays) and shown whole in the tool tip; the counters stay whole.
+  form_->resize(600, form_->height());
+  QApplication::processEvents();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(whole(*panels[i])) << i;
+  const QLabel& path = *panels[3];
+  EXPECT_TRUE(whole(path));
+  EXPECT_NE(path.text(), Qt_Path(path_));
+  EXPECT_TRUE(path.text().contains(QChar(0x2026))) << path.text().toStdString();
+  EXPECT_TRUE(path.text().endsWith(QStringLiteral("the panel.glo"))) << path.text().toStdString();
+  EXPECT_EQ(path.toolTip(), Qt_Path(path_));
 }
 
 // --- the whole View command ----------------------------------------------

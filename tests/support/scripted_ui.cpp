@@ -7,10 +7,10 @@ namespace zz::test {
 Answer Scripted_UI::Message_Box(Owner owner, std::string_view text, std::string_view caption,
                                 unsigned flags) {
   messages_.push_back({owner, std::string(text), std::string(caption), flags});
-  if ((flags & Mb::Button_Mask) != Mb::Yes_No) return Answer::Ok;
+  if (!Is_Question(flags)) return Answer::Ok;
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected question: " << text;
-    return Answer::No;
+    return Unasked_Answer(flags);
   }
   Answer answer = answers_.front();
   answers_.pop_front();

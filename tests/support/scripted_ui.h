@@ -21,7 +21,7 @@ struct Recorded_Message {
 
 class Scripted_UI : public User_Interface {
  public:
-  // Queues the answer to the next Yes/No question.
+  // Queues the answer to the next question (OK and Cancel, or Yes and No).
   void Answer_Next(Answer answer) { answers_.push_back(answer); }
   // Queues the outcome of the next file dialog: a path to confirm, or
   // nullopt to cancel it.
