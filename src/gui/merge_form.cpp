@@ -305,9 +305,13 @@ void TMergeForm::FormResize() {
       std::max(Min_List_Width, client_width - Merge_Rect.left() - Down_Rect.width() - 16);
 
   input_list_->setGeometry(Input_Rect.left(), Input_Rect.top(), Input_Rect.width(), list_height);
-  merge_list_->setGeometry(Merge_Rect.left(), Merge_Rect.top(), merge_width, list_height);
   note_panel_->resize(merge_width, note_panel_->height());
   Fit_Next_Step();
+  // The Merge list starts below the note panel: lower than the design puts
+  // it only when a narrow window wraps the next-step text into more lines.
+  const int merge_top = std::max(Merge_Rect.top(), note_panel_->geometry().bottom() + 1 + 4);
+  merge_list_->setGeometry(Merge_Rect.left(), merge_top, merge_width,
+                           list_height - (merge_top - Merge_Rect.top()));
 
   const int add_top = Input_Rect.top() + (list_height - 2 * down_button_->height() - 8) / 2;
   const int back_top = add_top + add_button_->height() + 8;
@@ -345,14 +349,16 @@ void TMergeForm::Show_Status() {
   status_panels_[0]->setText(Qt_Path(dialog_->Status_Left()));
   status_panels_[1]->setText(Qt_Path(dialog_->Status_Right()));
   next_step_label_->setText(Qt_Text(String_Text(dialog_->Next_Step_Id())));
-  Fit_Next_Step();
+  // The text may take another number of lines: the panel and the Merge list
+  // follow.
+  FormResize();
 }
 
 void TMergeForm::Fit_Next_Step() {
   // The label is as wide as its panel, less the design margins; its lines
   // wrap. When the words need more lines than the design height holds, the
-  // margins shrink to one pixel and panel and label grow down to just above
-  // the lists.
+  // margins shrink to one pixel and panel and label grow down as far as the
+  // words need (FormResize then puts the Merge list below them).
   const int right_margin = Note_Rect.width() - Next_Step_Rect.right() - 1;
   const int label_width = note_panel_->width() - Next_Step_Rect.left() - right_margin;
   const int needed = next_step_label_->heightForWidth(label_width);
@@ -362,7 +368,7 @@ void TMergeForm::Fit_Next_Step() {
   if (needed > label_height) {
     top = 1;
     bottom_margin = 1;
-    label_height = std::min(needed, Merge_Rect.top() - 1 - Note_Rect.top() - top - bottom_margin);
+    label_height = needed;
   }
   next_step_label_->setGeometry(Next_Step_Rect.left(), top, label_width, label_height);
   note_panel_->resize(note_panel_->width(), top + label_height + bottom_margin);

@@ -241,7 +241,13 @@ TEST_F(MergeForm, ArrangesItselfForEverySize) {
     ASSERT_EQ(open.form.size(), c.client);
     const auto at = [&](const char* name) { return Child<QWidget>(open.form, name)->geometry(); };
     EXPECT_EQ(at("Input_List"), QRect(6, 66, 139, c.list_height));
-    EXPECT_EQ(at("Merge_List"), QRect(196, 66, c.merge_width, c.list_height));
+    // At the smallest size the next-step text wraps into more lines than the
+    // design holds, and the Merge list starts below it.
+    const QRect merge = at("Merge_List");
+    EXPECT_EQ(merge.bottom(), 66 + c.list_height - 1);
+    EXPECT_EQ(QRect(merge.left(), 0, merge.width(), 0), QRect(196, 0, c.merge_width, 0));
+    EXPECT_GT(merge.top(), at("Note_panel").bottom());
+    if (c.client.width() >= 640) EXPECT_EQ(merge.top(), 66) << "the design's place";
     EXPECT_EQ(at("Note_panel").width(), c.merge_width);
     const int add_top = 66 + (c.list_height - 2 * 57 - 8) / 2;
     EXPECT_EQ(at("Add_button"), QRect(150, add_top, 40, 57));
@@ -268,7 +274,8 @@ TEST_F(MergeForm, TheNextStepTextIsShownWholeAtEverySize) {
   const auto check = [&](int id) {
     SCOPED_TRACE(id);
     EXPECT_EQ(open.Next_Step(), Next_Step_Text(id));
-    for (const QSize size : {QSize(640, 405), QSize(900, 700), QSize(520, 300)}) {
+    for (const QSize size :
+         {QSize(640, 405), QSize(900, 700), QSize(520, 300), QSize(453, 291)}) {
       SCOPED_TRACE(size.width());
       open.form.resize(size);
       QApplication::processEvents();
