@@ -247,7 +247,9 @@ TEST_F(MergeForm, ArrangesItselfForEverySize) {
     EXPECT_EQ(merge.bottom(), 66 + c.list_height - 1);
     EXPECT_EQ(QRect(merge.left(), 0, merge.width(), 0), QRect(196, 0, c.merge_width, 0));
     EXPECT_GT(merge.top(), at("Note_panel").bottom());
-    if (c.client.width() >= 640) EXPECT_EQ(merge.top(), 66) << "the design's place";
+    if (c.client.width() >= 640) {
+      EXPECT_EQ(merge.top(), 66) << "the design's place";
+    }
     EXPECT_EQ(at("Note_panel").width(), c.merge_width);
     const int add_top = 66 + (c.list_height - 2 * 57 - 8) / 2;
     EXPECT_EQ(at("Add_button"), QRect(150, add_top, 40, 57));
