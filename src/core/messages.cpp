@@ -86,7 +86,10 @@ void Show_Message_Name(User_Interface& ui, Owner owner, int text_id, std::string
 
 Progress_Phase::Progress_Phase(User_Interface& ui, std::string phase, std::uint64_t total,
                                std::uint64_t step)
-    : ui_(ui), phase_(std::move(phase)), total_(total), step_(std::max<std::uint64_t>(step, 1)),
+    : ui_(ui),
+      phase_(std::move(phase)),
+      total_(total),
+      step_(std::max<std::uint64_t>(step, 1)),
       next_(step_) {
   ui_.Progress(phase_, 0.0);
 }

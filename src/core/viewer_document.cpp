@@ -47,9 +47,7 @@ class Counting_UI : public User_Interface {
     return ui_.Choose_File(dialog);
   }
   void Update_Windows() override { ui_.Update_Windows(); }
-  void Progress(std::string_view phase, double fraction) override {
-    ui_.Progress(phase, fraction);
-  }
+  void Progress(std::string_view phase, double fraction) override { ui_.Progress(phase, fraction); }
 
   int Messages() const { return messages_; }
 

@@ -85,8 +85,10 @@ TEST_F(Cli, LongWorkShowsNoProgressWhereNoTerminalIs) {
   for (int i = 0; i < 60000; ++i) words += "word" + std::to_string(i) + "\r\n";
   Write_File(dir_.File("big.txt"), words);
   ASSERT_EQ(Run({"text", dir_.File("big.txt"), dir_.File("big.glo")}), Exit_Completed);
-  EXPECT_EQ(Err(), "Importer: Conversion of the input file is completed.\nThe converted glossary "
-                   "is the file:\n\n" + dir_.File("big.glo") + "\n");
+  EXPECT_EQ(Err(),
+            "Importer: Conversion of the input file is completed.\nThe converted glossary "
+            "is the file:\n\n" +
+                dir_.File("big.glo") + "\n");
 }
 
 // The progress line of a terminal, with a clock the test sets.
@@ -97,8 +99,9 @@ TEST(TerminalUi, ProgressIsOneLineOnATerminalAndNothingElsewhere) {
     std::ostringstream err;
     std::chrono::steady_clock::time_point now{};
     Terminal_UI ui(in, err, false, false, terminal, [&now] { return now; });
-    auto at = [&now](int ms) { now = std::chrono::steady_clock::time_point{} +
-                                     std::chrono::milliseconds(ms); };
+    auto at = [&now](int ms) {
+      now = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(ms);
+    };
     ui.Busy_Cursor();
     at(0);
     ui.Progress("Reading words.txt", 0.0);
@@ -124,11 +127,15 @@ TEST(TerminalUi, ProgressIsOneLineOnATerminalAndNothingElsewhere) {
       EXPECT_EQ(err.str(), message);
       continue;
     }
-    EXPECT_EQ(err.str(), "\rReading words.txt  42%"
-                         "\rReading words.txt  50%"
-                         "\r" + std::string(22, ' ') + "\r"
-                         "\rWriting w.glo  0%"
-                         "\r" + std::string(17, ' ') + "\r" + message);
+    EXPECT_EQ(err.str(),
+              "\rReading words.txt  42%"
+              "\rReading words.txt  50%"
+              "\r" +
+                  std::string(22, ' ') +
+                  "\r"
+                  "\rWriting w.glo  0%"
+                  "\r" +
+                  std::string(17, ' ') + "\r" + message);
   }
 }
 

@@ -205,8 +205,7 @@ TEST_F(LongWork, ProgressChangesNothingElse) {
   EXPECT_EQ(import(reporting, "a.glo"), import(quiet, "b.glo"));
   EXPECT_FALSE(reporting.Progress_Calls().empty());
   ASSERT_EQ(reporting.Messages().size(), 1u) << "only the completion message";
-  EXPECT_EQ(reporting.Messages()[0].text,
-            std::string(Import_Completed_Text) + dir_.File("a.glo"));
+  EXPECT_EQ(reporting.Messages()[0].text, std::string(Import_Completed_Text) + dir_.File("a.glo"));
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ class Watching_UI : public Qt_UI {
     choices.pop_front();
     return choice;
   }
-  Answer Detailed_Message_Box(Owner, std::string_view text, std::string_view,
-                              unsigned flags, std::string_view) override {
+  Answer Detailed_Message_Box(Owner, std::string_view text, std::string_view, unsigned flags,
+                              std::string_view) override {
     messages.emplace_back(text);
     return (flags & Mb::Button_Mask) == Mb::Yes_No ? Answer::No : Answer::Ok;
   }
