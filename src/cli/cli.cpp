@@ -324,7 +324,7 @@ int Run_Cli(const std::vector<std::string>& args, std::istream& in, std::ostream
     files.insert(files.end(), repeated_files.begin(), repeated_files.end());
   }
 
-  Terminal_UI ui(in, err, context.interactive, yes);
+  Terminal_UI ui(in, err, context.interactive, yes, context.progress_terminal);
   const Settings_File settings(context.settings_path);
   const Glossary_Form form = full ? Glossary_Form::Full : Glossary_Form::As_Settings_Say;
   Run_Context run{ui, settings, files, form, out, err, context};

@@ -16,6 +16,9 @@ struct Cli_Context {
   // the icon, and the desktop program that the desktop entry starts.
   std::string data_home{};
   std::string importer_path{};
+  // Standard error is a terminal: long work shows its progress there, as one
+  // line redrawn and cleared at the end.
+  bool progress_terminal = false;
 };
 
 // Exit statuses.

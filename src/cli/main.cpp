@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
               << "; the settings file is not read, its defaults apply\n";
   }
   context.interactive = ::isatty(STDIN_FILENO) != 0 && ::isatty(STDERR_FILENO) != 0;
+  context.progress_terminal = ::isatty(STDERR_FILENO) != 0;
   context.data_home = zz::Default_Data_Home();
   context.importer_path = zz::Importer_Beside_Self();
   return zz::cli::Run_Cli(args, std::cin, std::cout, std::cerr, context);

@@ -1,5 +1,6 @@
 #include "cli/terminal_ui.h"
 
+#include <algorithm>
 #include <cctype>
 #include <istream>
 #include <ostream>
@@ -43,7 +44,77 @@ Reply Reply_Of(std::string_view reply) {
   return Reply::Unknown;
 }
 
+bool Is_Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The first count characters of UTF-8 text, and their number.
+std::string_view First_Chars(std::string_view text, std::size_t count, std::size_t& chars) {
+  chars = 0;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if (!Is_Continuation(text[i])) {
+      if (chars == count) break;
+      ++chars;
+    }
+  }
+  return text.substr(0, i);
+}
+
 }  // namespace
+
+Terminal_UI::Terminal_UI(std::istream& in, std::ostream& err, bool interactive, bool always_yes,
+                         bool progress_terminal, Clock clock)
+    : in_(in),
+      err_(err),
+      interactive_(interactive),
+      always_yes_(always_yes),
+      progress_terminal_(progress_terminal),
+      clock_(clock ? std::move(clock) : Clock(&std::chrono::steady_clock::now)) {}
+
+void Terminal_UI::Arrow_Cursor() {
+  if (busy_depth_ == 0) return;
+  if (--busy_depth_ == 0) Clear_Progress(true);
+}
+
+void Terminal_UI::Clear_Progress(bool end_work) {
+  if (drawn_) {
+    err_ << '\r' << std::string(drawn_width_, ' ') << '\r' << std::flush;
+    drawn_ = false;
+  }
+  if (end_work) working_ = false;
+}
+
+void Terminal_UI::Progress(std::string_view phase, double fraction) {
+  if (!progress_terminal_) return;
+  const auto now = clock_();
+  if (!working_) {
+    working_ = true;
+    work_start_ = now;
+  }
+  if (fraction >= 1.0) {
+    // Work outside a busy state ends with its phase.
+    Clear_Progress(busy_depth_ == 0);
+    return;
+  }
+  if (now - work_start_ < Progress_Delay) return;
+  const int percent = std::clamp(static_cast<int>(fraction * 100.0), 0, 99);
+  if (drawn_ && phase == drawn_phase_ &&
+      (percent == drawn_percent_ || now - drawn_at_ < Progress_Redraw)) {
+    return;
+  }
+  std::size_t phase_width = 0;
+  std::string line(First_Chars(phase, Progress_Phase_Width, phase_width));
+  line += "  " + std::to_string(percent) + "%";
+  const std::size_t width = phase_width + 2 + std::to_string(percent).size() + 1;
+  err_ << '\r' << line;
+  // What is left of a longer line before.
+  if (drawn_ && drawn_width_ > width) err_ << std::string(drawn_width_ - width, ' ');
+  err_ << std::flush;
+  drawn_width_ = drawn_ ? std::max(width, drawn_width_) : width;
+  drawn_ = true;
+  drawn_at_ = now;
+  drawn_phase_ = std::string(phase);
+  drawn_percent_ = percent;
+}
 
 Answer Terminal_UI::Message_Box(Owner owner, std::string_view text, std::string_view caption,
                                 unsigned flags) {
@@ -52,6 +123,7 @@ Answer Terminal_UI::Message_Box(Owner owner, std::string_view text, std::string_
 
 Answer Terminal_UI::Detailed_Message_Box(Owner, std::string_view text, std::string_view caption,
                                          unsigned flags, std::string_view detail) {
+  Clear_Progress(true);
   ++messages_;
   err_ << caption << ": " << Terminal_Text(text) << '\n';
   if (!detail.empty()) err_ << "zz-convert: " << Terminal_Text(detail) << '\n';

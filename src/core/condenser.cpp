@@ -52,7 +52,7 @@ std::optional<std::string> Condensed_Text(User_Interface& ui, std::string bytes,
   Condense_Handlers handlers;
   Scan_Context context;
   if (!Scan_Glossary(ui, std::move(bytes), path_for_messages, handlers, Condenser_Digit_Limits,
-                     context)) {
+                     context, Progress_Text("Condensing", path_for_messages))) {
     return std::nullopt;
   }
   context.output.emplace_back();

@@ -139,11 +139,14 @@ std::vector<std::uint32_t> Sort_By_Prefix(std::size_t count, Prefix prefix, Less
 // Calls visit(entry) for the entries with the numbers in order, in that
 // order. Sorted entries lie all over memory, so the entries and the keys of
 // those a few places ahead are fetched into the cache early.
+// progress learns the entries visited, counted on from done_before.
 template <typename Entry, typename Visit>
 void Visit_In_Order(const std::vector<std::uint32_t>& order, const std::vector<Entry>& entries,
-                    const std::string& texts, Visit visit) {
+                    const std::string& texts, Progress_Phase& progress, std::size_t done_before,
+                    Visit visit) {
   constexpr std::size_t Ahead = 16;
   for (std::size_t i = 0; i < order.size(); ++i) {
+    progress.Reached(done_before + i);
     if (i + 2 * Ahead < order.size()) __builtin_prefetch(&entries[order[i + 2 * Ahead]]);
     if (i + Ahead < order.size()) {
       __builtin_prefetch(texts.data() + entries[order[i + Ahead]].key.offset);
@@ -376,7 +379,7 @@ bool TGlossary::Add_Phrase(std::int32_t savings, std::int32_t weight, std::strin
   return true;
 }
 
-void TGlossary::Write_Words(std::string& text) const {
+std::vector<std::uint32_t> TGlossary::Sorted_Words() const {
   // The letter and the first seven folded characters of the word.
   auto prefix = [this](std::size_t entry) {
     const std::string_view key = Key_Of(words_[entry].key);
@@ -393,15 +396,10 @@ void TGlossary::Write_Words(std::string& text) const {
     return Compare_Words(static_cast<unsigned char>(key_a.front()), key_a.substr(1),
                          static_cast<unsigned char>(key_b.front()), key_b.substr(1)) < 0;
   };
-  Visit_In_Order(Sort_By_Prefix(words_.size(), prefix, less), words_, texts_,
-                 [&](const Word_Entry& entry) {
-                   const std::string_view key = Key_Of(entry.key);
-                   text += Full_Word_Line(entry.weight, key.front(), key.substr(1));
-                   text += Line_End;
-                 });
+  return Sort_By_Prefix(words_.size(), prefix, less);
 }
 
-void TGlossary::Write_Phrases(std::string& text) const {
+std::vector<std::uint32_t> TGlossary::Sorted_Phrases() const {
   auto view = [this](const Phrase_Entry& entry) {
     const std::string_view key = Key_Of(entry.key);
     return Phrase_View{key.substr(0, entry.short_length), key.substr(entry.short_length + 1),
@@ -422,8 +420,27 @@ void TGlossary::Write_Phrases(std::string& text) const {
   auto less = [this, order, &view](std::size_t a, std::size_t b) {
     return Phrase_Less(order, view(phrases_[a]), view(phrases_[b]));
   };
+  return Sort_By_Prefix(phrases_.size(), prefix, less);
+}
+
+void TGlossary::Write_Words(std::string& text, const std::vector<std::uint32_t>& order,
+                            Progress_Phase& progress) const {
+  Visit_In_Order(order, words_, texts_, progress, 0, [&](const Word_Entry& entry) {
+    const std::string_view key = Key_Of(entry.key);
+    text += Full_Word_Line(entry.weight, key.front(), key.substr(1));
+    text += Line_End;
+  });
+}
+
+void TGlossary::Write_Phrases(std::string& text, const std::vector<std::uint32_t>& order,
+                              Progress_Phase& progress) const {
+  auto view = [this](const Phrase_Entry& entry) {
+    const std::string_view key = Key_Of(entry.key);
+    return Phrase_View{key.substr(0, entry.short_length), key.substr(entry.short_length + 1),
+                       entry.weight};
+  };
   Line_stack groups(text);
-  Visit_In_Order(Sort_By_Prefix(phrases_.size(), prefix, less), phrases_, texts_,
+  Visit_In_Order(order, phrases_, texts_, progress, words_.size(),
                  [&](const Phrase_Entry& entry) { groups.Add(view(entry)); });
   groups.End();
 }
@@ -434,8 +451,19 @@ bool TGlossary::Write() {
                       Caption_Open_Fails);
     return false;
   }
+  const std::size_t entries = words_.size() + phrases_.size();
+  std::vector<std::uint32_t> word_order;
+  std::vector<std::uint32_t> phrase_order;
+  {
+    Progress_Phase sorting(ui_, "Sorting the glossary", entries, 1);
+    word_order = Sorted_Words();
+    sorting.Reached(words_.size());
+    phrase_order = Sorted_Phrases();
+  }
+  std::optional<Progress_Phase> writing;
+  writing.emplace(ui_, Progress_Text("Writing", file_name_), entries, Progress_Entries_Step);
   std::string text;
-  text.reserve(texts_.size() + Bytes_Per_Entry * (words_.size() + phrases_.size()));
+  text.reserve(texts_.size() + Bytes_Per_Entry * entries);
 
   for (const Title_Section& title : titles_) {
     text += Title_Line(title.title, title.first, title.second);
@@ -446,11 +474,13 @@ bool TGlossary::Write() {
   text += "[Words]";
   text += Line_End;
   text += Line_End;
-  Write_Words(text);
+  Write_Words(text, word_order, *writing);
+  word_order = {};
   text += Line_End;
   text += "[Phrases]";
   text += Line_End;
-  Write_Phrases(text);
+  Write_Phrases(text, phrase_order, *writing);
+  phrase_order = {};
   text += Line_End;
   text += "[end]";
   text += Line_End;
@@ -461,6 +491,8 @@ bool TGlossary::Write() {
     text += Line_End;
     text += Line_End;
   }
+
+  writing.reset();
 
   if (form_ == Write_Form::Condensed) {
     // The scan takes a copy: should it stop, the full form is stored.

@@ -97,7 +97,9 @@ class TGlossary {
   // error, after its message, the full form is stored). Returns false, after
   // the empty-glossary message and without writing, when the builder holds no
   // title, no word and no phrase (includes do not count). Throws EInOutError
-  // when the file cannot be stored; the builder stays as it was.
+  // when the file cannot be stored; the builder stays as it was. Reports its
+  // progress as the phases "Sorting the glossary", "Writing NAME" and, for the
+  // condensed form, "Condensing NAME" (NAME: the file name without folder).
   bool Write();
 
   // The glossary file; after Write, the name the file was stored under (the
@@ -139,8 +141,14 @@ class TGlossary {
     return std::string_view(texts_).substr(key.offset, key.length);
   }
   void Show_Too_Many() const;
-  void Write_Words(std::string& text) const;
-  void Write_Phrases(std::string& text) const;
+  // The entries' numbers in written order.
+  std::vector<std::uint32_t> Sorted_Words() const;
+  std::vector<std::uint32_t> Sorted_Phrases() const;
+  // Appends the lines of the entries in order; progress counts the entries.
+  void Write_Words(std::string& text, const std::vector<std::uint32_t>& order,
+                   Progress_Phase& progress) const;
+  void Write_Phrases(std::string& text, const std::vector<std::uint32_t>& order,
+                     Progress_Phase& progress) const;
 
   User_Interface& ui_;
   std::string file_name_;

@@ -23,12 +23,15 @@ std::string_view Up_To_Nul(std::string_view text) { return text.substr(0, text.f
 
 // The positions of list in sorted order: by sort key, and equal keys in
 // reverse order of arrival.
+// progress counts the sort keys made, on from done_before.
 template <typename Entry>
 std::vector<std::size_t> Sorted_Order(const std::vector<Entry>& list, bool words,
-                                      const Text_Collator& collator) {
+                                      const Text_Collator& collator, Progress_Phase& progress,
+                                      std::size_t done_before) {
   std::vector<std::string> keys;
   keys.reserve(list.size());
   for (const Entry& entry : list) {
+    progress.Reached(done_before + keys.size());
     keys.push_back(collator.Sort_Key(words ? entry.key + entry.text : entry.key));
   }
   std::vector<std::size_t> order(list.size());
@@ -38,11 +41,11 @@ std::vector<std::size_t> Sorted_Order(const std::vector<Entry>& list, bool words
   return order;
 }
 
-// Adds the group records of list to pdb and empties list.
+// Adds the group records of list, in order, to pdb and empties list.
+// progress counts the entries added, on from done_before.
 template <typename Entry>
-void Add_Groups(TPalmPdb& pdb, std::vector<Entry>& list, bool words,
-                const Text_Collator& collator) {
-  const std::vector<std::size_t> order = Sorted_Order(list, words, collator);
+void Add_Groups(TPalmPdb& pdb, std::vector<Entry>& list, const std::vector<std::size_t>& order,
+                Progress_Phase& progress, std::size_t done_before) {
   std::string group;
   auto flush = [&] {
     TPalmRec& record = pdb.AddRecord();
@@ -51,6 +54,7 @@ void Add_Groups(TPalmPdb& pdb, std::vector<Entry>& list, bool words,
     group.clear();
   };
   for (std::size_t i = 0; i < order.size(); ++i) {
+    progress.Reached(done_before + i);
     Entry& entry = list[order[i]];
     if (i > 0 && entry.key.front() != list[order[i - 1]].key.front()) flush();
     group += static_cast<char>(entry.weight >> 8);
@@ -147,13 +151,28 @@ std::string Palm_Glossary::Save(User_Interface* ui) {
   pdb_.DbType = StrToCode(Glossary_Pdb_Type);
   pdb_.Creator = StrToCode(Glossary_Pdb_Creator);
 
-  if (!words_.empty()) {
-    pdb_.AddRecord().AppendBytes(Words_Marker);
-    Add_Groups(pdb_, words_, true, collator);
+  Quiet_UI quiet;
+  User_Interface& shown = ui != nullptr ? *ui : quiet;
+  const std::size_t word_count = words_.size();
+  const std::size_t entries = word_count + phrases_.size();
+  std::vector<std::size_t> word_order;
+  std::vector<std::size_t> phrase_order;
+  {
+    Progress_Phase sorting(shown, "Sorting the glossary", entries, Progress_Entries_Step);
+    word_order = Sorted_Order(words_, true, collator, sorting, 0);
+    phrase_order = Sorted_Order(phrases_, false, collator, sorting, word_count);
   }
-  if (!phrases_.empty()) {
-    pdb_.AddRecord().AppendBytes(Phrases_Marker);
-    Add_Groups(pdb_, phrases_, false, collator);
+  {
+    Progress_Phase building(shown, Progress_Text("Building", pdb_.FileName), entries,
+                            Progress_Entries_Step);
+    if (!words_.empty()) {
+      pdb_.AddRecord().AppendBytes(Words_Marker);
+      Add_Groups(pdb_, words_, word_order, building, 0);
+    }
+    if (!phrases_.empty()) {
+      pdb_.AddRecord().AppendBytes(Phrases_Marker);
+      Add_Groups(pdb_, phrases_, phrase_order, building, word_count);
+    }
   }
   if (ui == nullptr) {
     pdb_.Write();

@@ -94,7 +94,9 @@ class Palm_Glossary {
   // more than 65,535 records, std::runtime_error when ICU has no collator for
   // the locale. With a user interface, a read-only PDB is asked about first
   // (Save_To_File); without one it is replaced. Returns the path written (the
-  // read-only question may choose another name). REQUIRES: called once.
+  // read-only question may choose another name). With a user interface, the
+  // progress is reported as the phases "Sorting the glossary" and
+  // "Building NAME" (NAME: the PDB's file name). REQUIRES: called once.
   std::string Save(User_Interface* ui = nullptr);
 
   std::size_t Word_Count() const { return words_.size(); }

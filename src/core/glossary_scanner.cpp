@@ -23,13 +23,15 @@ namespace {
 // The input and its current line.
 class Line_Source {
  public:
-  explicit Line_Source(std::string bytes) : stream_(std::move(bytes)) {}
+  Line_Source(std::string bytes, Progress_Phase& progress)
+      : stream_(std::move(bytes)), progress_(progress) {}
 
   // Reads the next line (empty at the end of the input). Returns whether the
   // input was not at its end before the read.
   bool Read() {
     const bool was_left = !stream_.At_End();
     stream_.Read_Line(line_);
+    progress_.Reached(stream_.Get_Position());
     return was_left;
   }
   bool At_End() const { return stream_.At_End(); }
@@ -37,6 +39,7 @@ class Line_Source {
 
  private:
   TTextStream stream_;
+  Progress_Phase& progress_;
   std::string line_;
 };
 
@@ -86,9 +89,13 @@ bool Run_Section(Section section, Line_Source& source, Scan_Handlers& handlers,
 }  // namespace
 
 bool Scan_Glossary(User_Interface& ui, std::string bytes, const std::string& path_for_messages,
-                   Scan_Handlers& handlers, const Digit_Limits& limits, Scan_Context& context) {
+                   Scan_Handlers& handlers, const Digit_Limits& limits, Scan_Context& context,
+                   std::string_view phase) {
   context.default_weight = Default_Weight;
-  Line_Source source(std::move(bytes));
+  Progress_Phase progress(
+      ui, phase.empty() ? Progress_Text("Reading", path_for_messages) : std::string(phase),
+      bytes.size(), Progress_Bytes_Step);
+  Line_Source source(std::move(bytes), progress);
   if (!source.Read()) return false;
   try {
     for (;;) {

@@ -81,7 +81,10 @@ class Scan_Handlers {
 // line read, also when the scan fails.
 // Exceptions of the handlers other than those the sections turn into their
 // error pass to the caller. context.output is appended to, not cleared.
+// The scan reports its progress to ui as the share of bytes read, under phase
+// (empty: "Reading " and the file name of path_for_messages).
 bool Scan_Glossary(User_Interface& ui, std::string bytes, const std::string& path_for_messages,
-                   Scan_Handlers& handlers, const Digit_Limits& limits, Scan_Context& context);
+                   Scan_Handlers& handlers, const Digit_Limits& limits, Scan_Context& context,
+                   std::string_view phase = {});
 
 }  // namespace zz

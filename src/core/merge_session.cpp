@@ -33,10 +33,12 @@ constexpr std::string_view Ellipsis = "\xE2\x80\xA6";  // U+2026 in UTF-8
 
 // Holds back the messages of a step that works on the merge's temporary
 // file, whose name means nothing to the person; questions and cursors go
-// through.
+// through, and so does progress, its phases naming the temporary file (by
+// temp_name) as "the merged glossary".
 class Held_Messages : public User_Interface {
  public:
-  explicit Held_Messages(User_Interface& ui) : ui_(ui) {}
+  Held_Messages(User_Interface& ui, std::string temp_name)
+      : ui_(ui), temp_name_(std::move(temp_name)) {}
 
   Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                      unsigned flags) override {
@@ -53,6 +55,16 @@ class Held_Messages : public User_Interface {
   void Busy_Cursor() override { ui_.Busy_Cursor(); }
   void Arrow_Cursor() override { ui_.Arrow_Cursor(); }
   void Update_Windows() override { ui_.Update_Windows(); }
+  void Progress(std::string_view phase, double fraction) override {
+    const std::size_t at = temp_name_.empty() ? std::string_view::npos : phase.find(temp_name_);
+    if (at == std::string_view::npos) {
+      ui_.Progress(phase, fraction);
+      return;
+    }
+    std::string shown(phase);
+    shown.replace(at, temp_name_.size(), "the merged glossary");
+    ui_.Progress(shown, fraction);
+  }
 
   // Shows the held messages as they were.
   void Show_All() {
@@ -79,6 +91,7 @@ class Held_Messages : public User_Interface {
     std::string detail;
   };
   User_Interface& ui_;
+  std::string temp_name_;
   std::vector<Held> held_;
 };
 
@@ -179,7 +192,7 @@ bool Run_Merge(User_Interface& ui, const Settings_File& settings,
   for (const std::string& input : inputs) names.push_back(Glossary_Display_Name(input));
   merged_names = Join_Merged_Names(names);
 
-  Held_Messages held(ui);
+  Held_Messages held(ui, Split_Path(temp_path).base + Split_Path(temp_path).extension);
   bool rebuilt = false;
   try {
     // Rebuilt and, as the form says, condensed on the merge's own file, so
@@ -207,6 +220,7 @@ bool Run_Merge(User_Interface& ui, const Settings_File& settings,
     return false;
   }
   held.Show_All();
+  const Progress_Phase copying(ui, Progress_Text("Copying to", output), 1, 1);
   return Copy_File(ui, output, temp_path, output);
 }
 
@@ -373,6 +387,8 @@ bool Merge_dialog::Save() {
 
   Full_Base_file chooser(ui_, settings_, owner_, Choosers::Glossary_Save);
   if (!chooser.Ask_Save_Name("")) return false;
+  // The area the save dialog covered is drawn again before the merge starts.
+  ui_.Update_Windows();
   output_path_ = chooser.Current_Name();
   if (!Run_Merge(ui_, settings_, merge_paths_, temp_folder_, output_path_,
                  Glossary_Form::As_Settings_Say, merged_names_)) {

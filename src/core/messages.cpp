@@ -1,6 +1,8 @@
 #include "core/messages.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "core/string_table.h"
 
@@ -80,6 +82,35 @@ void Show_Message_Name(User_Interface& ui, Owner owner, int text_id, std::string
                        unsigned flags, int caption_id) {
   ui.Message_Box(owner, Join_Name_Message(name, Load_String(text_id, Message_Capacity), false),
                  Load_String(caption_id, Caption_Capacity), flags);
+}
+
+Progress_Phase::Progress_Phase(User_Interface& ui, std::string phase, std::uint64_t total,
+                               std::uint64_t step)
+    : ui_(ui),
+      phase_(std::move(phase)),
+      total_(total),
+      step_(std::max<std::uint64_t>(step, 1)),
+      next_(step_) {
+  ui_.Progress(phase_, 0.0);
+}
+
+void Progress_Phase::Report(std::uint64_t done) {
+  if (done >= total_) {
+    // Nothing more to tell before the end.
+    next_ = std::numeric_limits<std::uint64_t>::max();
+    return;
+  }
+  next_ = done + step_;
+  ui_.Progress(phase_, static_cast<double>(done) / static_cast<double>(total_));
+}
+
+std::string Progress_Text(std::string_view verb, std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string text(verb);
+  text += ' ';
+  text += name;
+  return text;
 }
 
 }  // namespace zz

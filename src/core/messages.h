@@ -13,6 +13,7 @@
 // glossary content (Windows-1252) into a message converts it first (cp1252.h).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,6 +127,16 @@ class User_Interface {
   // Redraws the program's windows at once (after a dialog closed, before a
   // long conversion starts). Nothing for a front end without windows.
   virtual void Update_Windows() {}
+
+  // How far one phase of long work has come: phase is a short text a person
+  // understands ("Reading words.txt"), fraction the share done, 0 to 1. A call
+  // with fraction 1 ends the phase. Phases follow one another, never nest.
+  // Called at most every few thousand entries (Progress_Phase); by default
+  // nothing is shown.
+  virtual void Progress(std::string_view phase, double fraction) {
+    static_cast<void>(phase);
+    static_cast<void>(fraction);
+  }
 };
 
 // A front end without a person: shows nothing, answers every question as a
@@ -151,6 +162,42 @@ class Busy_Scope {
  private:
   User_Interface& ui_;
 };
+
+// How often long work reports its progress: after this many bytes of input
+// read, or this many entries handled, since the last report.
+inline constexpr std::uint64_t Progress_Bytes_Step = 256 * 1024;
+inline constexpr std::uint64_t Progress_Entries_Step = 4096;
+
+// One phase of long work over total units (bytes or entries): reports 0 when
+// it starts, the share done as it goes (at most once every step units), and
+// ends the phase with 1 on every path out of the scope, exceptions included.
+// Reached is an inline comparison, cheap enough for every line or entry.
+class Progress_Phase {
+ public:
+  Progress_Phase(User_Interface& ui, std::string phase, std::uint64_t total, std::uint64_t step);
+  ~Progress_Phase() { ui_.Progress(phase_, 1.0); }
+  Progress_Phase(const Progress_Phase&) = delete;
+  Progress_Phase& operator=(const Progress_Phase&) = delete;
+
+  // done units of total are done (done never goes back). The end of the work
+  // is the scope's end: done = total reports nothing.
+  void Reached(std::uint64_t done) {
+    if (done >= next_) Report(done);
+  }
+
+ private:
+  void Report(std::uint64_t done);
+
+  User_Interface& ui_;
+  std::string phase_;
+  std::uint64_t total_;
+  std::uint64_t step_;
+  std::uint64_t next_;
+};
+
+// The text of a phase that works on a file: verb, a space and the file's name
+// without its folder ("Reading words.txt" for "/home/ann/words.txt").
+std::string Progress_Text(std::string_view verb, std::string_view path);
 
 // Capacities of the string-table loads, terminator included: a loaded text has
 // at most capacity - 1 characters.

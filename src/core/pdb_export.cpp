@@ -43,6 +43,7 @@ class Message_Watch : public User_Interface {
   }
   void Busy_Cursor() override { ui_.Busy_Cursor(); }
   void Arrow_Cursor() override { ui_.Arrow_Cursor(); }
+  void Progress(std::string_view phase, double fraction) override { ui_.Progress(phase, fraction); }
 
   bool Shown() const { return shown_; }
 

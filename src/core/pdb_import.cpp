@@ -10,7 +10,8 @@ namespace zz {
 
 bool Pdb_To_Glossary(User_Interface& ui, const std::string& pdb_path, std::string& glossary_path,
                      Phrase_Order order, Write_Form form) {
-  const auto add_entries = [](const TPalmPdb& pdb, TGlossary& glossary) {
+  // The records are decoded in one go; the database of a handheld is small.
+  const auto add_entries = [](const TPalmPdb& pdb, TGlossary& glossary, Progress_Phase&) {
     for (Glossary_Pdb_Entry& entry : Decode_Glossary_Pdb(pdb)) {
       if (entry.is_word) {
         glossary.Add_Word(entry.weight, entry.key, entry.text);

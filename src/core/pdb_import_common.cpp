@@ -18,7 +18,9 @@ bool Import_Palm_Database(User_Interface& ui, const std::string& pdb_path,
   pdb.FileName = pdb_path;
   try {
     pdb.Read();
-    decode(pdb, glossary);
+    Progress_Phase progress(ui, Progress_Text("Reading", pdb_path), pdb.Entries.size(),
+                            Progress_Records_Step);
+    decode(pdb, glossary, progress);
   } catch (const EIncorrect_Format&) {
     Show_Message(ui, nullptr, Pdb_Format_Error_Text, caption, Mb::Icon_Warning | Mb::Ok);
     return false;

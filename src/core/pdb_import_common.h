@@ -7,6 +7,7 @@
 // nothing when the input turns out not to be of its format.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,9 +18,14 @@
 
 namespace zz {
 
-// Reads the entries of a database into a glossary. Throws EIncorrect_Format
-// (or EAbort) when the entries are not of the format it reads.
-using Pdb_Decoder = std::function<void(const TPalmPdb& pdb, TGlossary& glossary)>;
+// How often a decoder reports its progress: after this many records.
+inline constexpr std::uint64_t Progress_Records_Step = 64;
+
+// Reads the entries of a database into a glossary, telling progress the
+// number of records read so far. Throws EIncorrect_Format (or EAbort) when the
+// entries are not of the format it reads.
+using Pdb_Decoder =
+    std::function<void(const TPalmPdb& pdb, TGlossary& glossary, Progress_Phase& progress)>;
 
 // Builds the glossary glossary_path from the Palm database pdb_path: a builder
 // with the phrase order and write form given, the title section named after glossary_path's
@@ -34,7 +40,8 @@ using Pdb_Decoder = std::function<void(const TPalmPdb& pdb, TGlossary& glossary)
 // then. Throws EInOutError when the database cannot be read or the glossary
 // cannot be stored, and passes every other exception of decode on; nothing is
 // written then either. Shows the busy cursor from the start of the work and
-// the arrow cursor on every way out.
+// the arrow cursor on every way out. The decoding is the progress phase
+// "Reading NAME" (NAME: pdb_path's file name), in records.
 bool Import_Palm_Database(User_Interface& ui, const std::string& pdb_path,
                           std::string& glossary_path, Phrase_Order order, Write_Form form,
                           std::string_view caption, const Pdb_Decoder& decode);

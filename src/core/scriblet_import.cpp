@@ -124,14 +124,15 @@ void Add_Scriblet_Record(TGlossary& glossary, std::string_view record,
 
 bool Scriblet_To_Glossary(User_Interface& ui, const std::string& pdb_path,
                           std::string& glossary_path, Phrase_Order order, Write_Form form) {
-  return Import_Palm_Database(ui, pdb_path, glossary_path, order, form,
-                              "Converting Scriblet File: " + pdb_path,
-                              [](const TPalmPdb& pdb, TGlossary& glossary) {
-                                const std::size_t count = pdb.Entries.size();
-                                for (std::size_t i = 1; i < count; ++i) {
-                                  Add_Scriblet_Record(glossary, pdb.Entries[i].Data);
-                                }
-                              });
+  return Import_Palm_Database(
+      ui, pdb_path, glossary_path, order, form, "Converting Scriblet File: " + pdb_path,
+      [](const TPalmPdb& pdb, TGlossary& glossary, Progress_Phase& progress) {
+        const std::size_t count = pdb.Entries.size();
+        for (std::size_t i = 1; i < count; ++i) {
+          progress.Reached(i);
+          Add_Scriblet_Record(glossary, pdb.Entries[i].Data);
+        }
+      });
 }
 
 }  // namespace zz

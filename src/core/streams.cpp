@@ -210,7 +210,10 @@ bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
     if (Is_Read_Only(destination)) throw EInOutError(destination, EACCES, "read-only");
     Atomic_File out(destination);
     char last = '\n';  // nothing written yet: no line end is owed
-    for (const std::string& source : sources) {
+    Progress_Phase progress(ui, "Joining the glossaries", sources.size(), 1);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      progress.Reached(i);
+      const std::string& source = sources[i];
       if (!File_Exists(source)) continue;
       std::string content;
       try {

@@ -167,7 +167,8 @@ bool Copy_File(User_Interface& ui, std::string& destination, const std::string& 
 // "Error in file: " and the file, with "file: reason" as their detail;
 // destination_named_as, when not empty, is the name they give the destination
 // (the file the person named, when destination is the program's own working
-// copy), and the detail then names destination's folder too.
+// copy), and the detail then names destination's folder too. Reports its
+// progress as the phase "Joining the glossaries", by sources.
 bool Join_Files(User_Interface& ui, const std::vector<std::string>& sources,
                 const std::string& destination, const std::string& destination_named_as = {});
 

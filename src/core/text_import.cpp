@@ -77,6 +77,8 @@ bool Read_Lines(User_Interface& ui, const std::string& input_path, Import_Mode m
                 const Cp1252_Text& text, TGlossary& glossary, Left_Out_Lines& left_out) {
   Text_Line_Reader reader(text.bytes);
   Unmappable_Finder unmappable(text);
+  Progress_Phase progress(ui, Progress_Text("Reading", input_path), text.bytes.size(),
+                          Progress_Bytes_Step);
   std::size_t line_number = 0;
   while (!reader.At_End()) {
     const std::optional<std::string_view> read = reader.Read_Line();
@@ -85,6 +87,7 @@ bool Read_Lines(User_Interface& ui, const std::string& input_path, Import_Mode m
       return false;
     }
     ++line_number;
+    progress.Reached(static_cast<std::size_t>(read->data() - text.bytes.data()) + read->size());
     if (unmappable.Holds_One(*read)) {
       if (left_out.first.size() < Max_Listed_Lines) left_out.first.push_back(line_number);
       ++left_out.count;

@@ -48,6 +48,7 @@ class Counting_UI : public User_Interface {
     return ui_.Choose_File(dialog);
   }
   void Update_Windows() override { ui_.Update_Windows(); }
+  void Progress(std::string_view phase, double fraction) override { ui_.Progress(phase, fraction); }
 
   int Messages() const { return messages_; }
 
@@ -343,7 +344,10 @@ std::optional<Viewer_Document> Viewer_Document::Open(User_Interface& ui, const s
   }
   document.word_count_ = handlers.words;
   document.phrase_count_ = handlers.phrases;
-  document.Make_Display_Copy(std::move(handlers.texts), handlers.starts, locale);
+  {
+    const Progress_Phase sorting(ui, "Sorting the entries", 1, 1);
+    document.Make_Display_Copy(std::move(handlers.texts), handlers.starts, locale);
+  }
   return document;
 }
 
@@ -503,6 +507,7 @@ bool Viewer_Document::Close(User_Interface& ui, const Settings_File& settings, B
   for (;;) {
     std::string target = name;  // the read-only question may change it
     try {
+      const Progress_Phase saving(ui, Progress_Text("Saving", target), 1, 1);
       Save_Lines(ui, lines_, target);
       path = target;
       break;

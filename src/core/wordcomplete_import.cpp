@@ -94,16 +94,18 @@ class Word_Reader {
 bool WordComplete_To_Glossary(User_Interface& ui, const std::string& pdb_path,
                               std::string& glossary_path, Write_Form form) {
   // Phrases order is moot: a dictionary gives words only.
-  return Import_Palm_Database(ui, pdb_path, glossary_path, Phrase_Order::By_Short, form,
-                              "Converting WordComplete File: " + pdb_path,
-                              [](const TPalmPdb& pdb, TGlossary& glossary) {
-                                Check_Signature(pdb);
-                                const std::size_t count = pdb.Entries.size();
-                                Word_Reader reader(glossary);
-                                for (std::size_t i = 1; i < count; ++i) {
-                                  reader.Read_Entry(pdb.Entries[i].Data);
-                                }
-                              });
+  return Import_Palm_Database(
+      ui, pdb_path, glossary_path, Phrase_Order::By_Short, form,
+      "Converting WordComplete File: " + pdb_path,
+      [](const TPalmPdb& pdb, TGlossary& glossary, Progress_Phase& progress) {
+        Check_Signature(pdb);
+        const std::size_t count = pdb.Entries.size();
+        Word_Reader reader(glossary);
+        for (std::size_t i = 1; i < count; ++i) {
+          progress.Reached(i);
+          reader.Read_Entry(pdb.Entries[i].Data);
+        }
+      });
 }
 
 }  // namespace zz

@@ -1,6 +1,7 @@
 #include "gui/qt_ui.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
@@ -8,8 +9,10 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/file_chooser.h"
 
@@ -81,6 +84,53 @@ class Save_Dialog : public QFileDialog {
   }
 };
 
+// The progress dialog of long work. The work cannot be cancelled safely, so
+// nothing closes the dialog but the program: Escape and the window's close
+// button do nothing.
+class Work_Progress_Dialog : public QProgressDialog {
+ public:
+  explicit Work_Progress_Dialog(QWidget* parent) : QProgressDialog(parent) {
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setCancelButton(nullptr);
+    setAutoReset(false);
+    setAutoClose(false);
+  }
+
+ public:
+  void reject() override {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// The window the progress dialog stands over: the modal window of the
+// command (such as the merge dialog), else the active window, else the first
+// window shown.
+QWidget* Progress_Parent() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  const auto shown = std::find_if(windows.begin(), windows.end(),
+                                  [](const QWidget* window) { return window->isVisible(); });
+  return shown == windows.end() ? nullptr : *shown;
+}
+
+// Drops the person's input (keys, mouse, touch, closing a window) for its
+// lifetime: events are delivered while the windows are brought up to date,
+// and none of them may start a second command inside the one that runs.
+class Input_Dropped : public QObject {
+ public:
+  Input_Dropped() { qApp->installEventFilter(this); }
+  ~Input_Dropped() override { qApp->removeEventFilter(this); }
+  Input_Dropped(const Input_Dropped&) = delete;
+  Input_Dropped& operator=(const Input_Dropped&) = delete;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->spontaneous() && (event->isInputEvent() || event->type() == QEvent::Close);
+  }
+};
+
 }  // namespace
 
 bool Folders_And_Glossaries::filterAcceptsRow(int source_row,
@@ -142,6 +192,7 @@ QStringList Name_Filters(const std::vector<File_Filter>& filters) {
 }
 
 Qt_UI::~Qt_UI() {
+  End_Progress();
   for (; busy_depth_ > 0; --busy_depth_) QApplication::restoreOverrideCursor();
 }
 
@@ -152,6 +203,7 @@ Answer Qt_UI::Message_Box(Owner owner, std::string_view text, std::string_view c
 
 Answer Qt_UI::Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
                                    unsigned flags, std::string_view detail) {
+  End_Progress();
   const unsigned buttons = flags & Mb::Button_Mask;
   QMessageBox::StandardButton accept = QMessageBox::Ok;
   QMessageBox::StandardButton refuse = QMessageBox::NoButton;
@@ -195,6 +247,7 @@ void Qt_UI::Arrow_Cursor() {
   if (busy_depth_ == 0) return;
   --busy_depth_;
   QApplication::restoreOverrideCursor();
+  if (busy_depth_ == 0) End_Progress();
 }
 
 std::optional<File_Choice> Qt_UI::Choose_File(const File_Dialog& dialog) {
@@ -244,9 +297,59 @@ std::optional<std::string> Qt_UI::Choose_Directory(const Folder_Dialog& dialog) 
 }
 
 void Qt_UI::Update_Windows() {
+  // Dialogs that were closed and deleted later go now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  {
+    // A round trip to the window system: it has removed the closed dialogs
+    // and sent the exposures of what they covered, and those are delivered
+    // (on X11 the area stays as the dialog left it until then).
+    const Input_Dropped dropped;
+    QGuiApplication::sync();
+  }
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window->isVisible()) window->repaint();
   }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Qt_UI::Progress(std::string_view phase, double fraction) {
+  if (fraction >= 1.0) {
+    if (progress_) progress_->setValue(Progress_Steps);
+    // Work outside a busy state ends with its phase.
+    if (busy_depth_ == 0) End_Progress();
+    return;
+  }
+  if (!progress_) {
+    auto* dialog = new Work_Progress_Dialog(Progress_Parent());
+    dialog->setWindowTitle(Qt_Text(Progress_Caption));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setRange(0, Progress_Steps);
+    dialog->setMinimumDuration(Progress_Delay_Ms);
+    dialog->setMinimumWidth(360);
+    progress_ = dialog;
+    progress_clock_.start();
+  }
+  const QString label = Qt_Text(phase);
+  if (progress_->labelText() != label) progress_->setLabelText(label);
+  progress_->setValue(
+      std::clamp(static_cast<int>(fraction * Progress_Steps), 0, Progress_Steps - 1));
+  // Qt shows the dialog by its own estimate of the time left in a phase; a
+  // work of many short phases shows it once it has lasted the delay.
+  if (!progress_->isVisible() && progress_clock_.elapsed() >= Progress_Delay_Ms) {
+    progress_->show();
+  }
+  // The dialog and the windows under it are painted while the work goes on.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QProgressDialog* Qt_UI::Progress_Dialog() const { return progress_.data(); }
+
+void Qt_UI::End_Progress() {
+  if (!progress_) return;
+  QProgressDialog* dialog = progress_.data();
+  progress_.clear();
+  dialog->hide();
+  delete dialog;
 }
 
 }  // namespace zz::gui

@@ -7,6 +7,8 @@
 // platform's own bytes and go through QFile::decodeName/encodeName.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,7 @@
 
 #include "core/messages.h"
 
+class QProgressDialog;
 class QWidget;
 
 namespace zz::gui {
@@ -100,11 +103,36 @@ class Qt_UI : public User_Interface {
   // chosen folder without a trailing "/", or nullopt when cancelled.
   std::optional<std::string> Choose_Directory(const Folder_Dialog& dialog) override;
 
-  // Repaints every visible window at once.
+  // Repaints every visible window at once, after the window system has
+  // caught up with the dialogs that just closed (their areas are exposed and
+  // drawn again). Input that comes in meanwhile is dropped, so that no second
+  // command starts inside this one.
   void Update_Windows() override;
 
+  // One QProgressDialog for the work under way: application-modal over the
+  // program's active window, captioned Progress_Caption, the phase as its
+  // label, fraction × Progress_Steps as its value, no Cancel button (Escape
+  // and the window's close button do nothing). It appears once the work has
+  // lasted Progress_Delay_Ms (Qt's minimum duration) and is painted at every
+  // call; it closes when the work ends: when the busy state ends, when a
+  // phase ends outside a busy state, and before a message box.
+  void Progress(std::string_view phase, double fraction) override;
+
+  // The progress dialog while one is open (shown or waiting to be), else
+  // nullptr. For tests.
+  QProgressDialog* Progress_Dialog() const;
+
+  static constexpr int Progress_Delay_Ms = 500;
+  static constexpr int Progress_Steps = 1000;
+  static constexpr std::string_view Progress_Caption = "Importer";
+
  private:
+  // Closes the progress dialog, if one is open.
+  void End_Progress();
+
   int busy_depth_ = 0;
+  QPointer<QProgressDialog> progress_;
+  QElapsedTimer progress_clock_;  // since the work's first progress
 };
 
 }  // namespace zz::gui

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cli/terminal_ui.h"
 #include "support/palm_samples.h"
 #include "support/temp_dir.h"
 
@@ -76,6 +77,86 @@ TEST_F(Cli, TextBuildsACondensedGlossary) {
   ASSERT_EQ(Run({"--full", "text", dir_.File("fruit.txt"), dir_.File("full2.glo")}),
             Exit_Completed);
   EXPECT_EQ(Read_File(dir_.File("full2.glo")), Fruit_Full);
+}
+
+// Long work on a standard error that is no terminal: the messages alone, as
+// before, so that scripts see no progress.
+TEST_F(Cli, LongWorkShowsNoProgressWhereNoTerminalIs) {
+  std::string words;
+  for (int i = 0; i < 60000; ++i) words += "word" + std::to_string(i) + "\r\n";
+  Write_File(dir_.File("big.txt"), words);
+  ASSERT_EQ(Run({"text", dir_.File("big.txt"), dir_.File("big.glo")}), Exit_Completed);
+  EXPECT_EQ(Err(),
+            "Importer: Conversion of the input file is completed.\nThe converted glossary "
+            "is the file:\n\n" +
+                dir_.File("big.glo") + "\n");
+}
+
+// The progress line of a terminal, with a clock the test sets.
+TEST(TerminalUi, ProgressIsOneLineOnATerminalAndNothingElsewhere) {
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "terminal" : "no terminal");
+    std::istringstream in;
+    std::ostringstream err;
+    std::chrono::steady_clock::time_point now{};
+    Terminal_UI ui(in, err, false, false, terminal, [&now] { return now; });
+    auto at = [&now](int ms) {
+      now = std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(ms);
+    };
+    ui.Busy_Cursor();
+    at(0);
+    ui.Progress("Reading words.txt", 0.0);
+    at(200);
+    ui.Progress("Reading words.txt", 0.3);  // the work is young: nothing yet
+    at(600);
+    ui.Progress("Reading words.txt", 0.42);
+    at(650);
+    ui.Progress("Reading words.txt", 0.5);  // too soon after the last redraw
+    at(750);
+    ui.Progress("Reading words.txt", 0.5);
+    at(800);
+    ui.Progress("Reading words.txt", 0.509);  // the same percentage
+    ui.Progress("Reading words.txt", 1.0);
+    at(810);
+    ui.Progress("Writing w.glo", 0.0);
+    at(900);
+    ui.Message_Box(nullptr, "text", "Caption", Mb::Ok);
+    ui.Progress("Writing w.glo", 1.0);
+    ui.Arrow_Cursor();
+    const std::string message = "Caption: text\n";
+    if (!terminal) {
+      EXPECT_EQ(err.str(), message);
+      continue;
+    }
+    EXPECT_EQ(err.str(),
+              "\rReading words.txt  42%"
+              "\rReading words.txt  50%"
+              "\r" +
+                  std::string(22, ' ') +
+                  "\r"
+                  "\rWriting w.glo  0%"
+                  "\r" +
+                  std::string(17, ' ') + "\r" + message);
+  }
+}
+
+// A longer line before is overwritten whole; a phase is cut to fit a line.
+TEST(TerminalUi, ProgressLinesFitAndCoverTheLineBefore) {
+  std::istringstream in;
+  std::ostringstream err;
+  std::chrono::steady_clock::time_point now{};
+  Terminal_UI ui(in, err, false, false, true, [&now] { return now; });
+  now += std::chrono::seconds(1);
+  ui.Progress(std::string(100, 'x'), 0.0);  // the first call starts the wait
+  now += std::chrono::seconds(1);
+  ui.Progress(std::string(100, 'x'), 0.1);
+  ui.Progress("Short", 0.2);
+  ui.Progress("Short", 1.0);
+  const std::string first = std::string(Terminal_UI::Progress_Phase_Width, 'x') + "  10%";
+  const std::string second = "Short  20%";
+  EXPECT_EQ(err.str(), "\r" + first + "\r" + second +
+                           std::string(first.size() - second.size(), ' ') + "\r" +
+                           std::string(first.size(), ' ') + "\r");
 }
 
 TEST_F(Cli, TheShippedExamplesGiveTheRecordedGlossaries) {

@@ -78,6 +78,7 @@ TEST_F(MergeSession, SaveMergesRepeatedPhrasesAndKeepsBothTitles) {
   ASSERT_EQ(ui_.Dialogs().size(), 1u);
   EXPECT_EQ(ui_.Dialogs()[0].mode, File_Dialog::Mode::Save);
   EXPECT_EQ(ui_.Dialogs()[0].owner, owner_);
+  EXPECT_EQ(ui_.Updates(), 1) << "the windows are drawn again before the merge";
   const std::string merged = Read_File(output);
   EXPECT_TRUE(merged.starts_with("[Glossary alpha   5   6]\r\n[Glossary beta   5   6]\r\n"))
       << merged;

@@ -51,6 +51,33 @@ std::optional<std::string> Scripted_UI::Choose_Directory(const Folder_Dialog& di
 void Scripted_UI::Busy_Cursor() { cursors_ += 'B'; }
 void Scripted_UI::Arrow_Cursor() { cursors_ += 'A'; }
 
+std::vector<std::string> Scripted_UI::Progress_Phases() const {
+  std::vector<std::string> phases;
+  bool open = false;
+  for (const Recorded_Progress& call : progress_) {
+    if (!open) phases.push_back(call.phase);
+    open = call.fraction < 1.0;
+  }
+  return phases;
+}
+
+void Expect_Sound_Progress(const Scripted_UI& ui) {
+  const Recorded_Progress* open = nullptr;
+  for (const Recorded_Progress& call : ui.Progress_Calls()) {
+    SCOPED_TRACE(call.phase + " at " + std::to_string(call.fraction));
+    if (open == nullptr) {
+      EXPECT_EQ(call.fraction, 0.0) << "a phase starts at 0";
+    } else {
+      EXPECT_EQ(call.phase, open->phase) << "a phase ends before the next starts";
+      EXPECT_GE(call.fraction, open->fraction) << "fractions rise";
+    }
+    EXPECT_GE(call.fraction, 0.0);
+    EXPECT_LE(call.fraction, 1.0);
+    open = call.fraction < 1.0 ? &call : nullptr;
+  }
+  EXPECT_EQ(open, nullptr) << "the last phase ends at 1";
+}
+
 void Expect_One_Message(const Scripted_UI& ui, std::string_view text, std::string_view caption,
                         unsigned flags) {
   ASSERT_EQ(ui.Messages().size(), 1u);

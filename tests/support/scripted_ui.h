@@ -19,6 +19,11 @@ struct Recorded_Message {
   std::string detail{};  // given with Detailed_Message_Box
 };
 
+struct Recorded_Progress {
+  std::string phase;
+  double fraction;
+};
+
 class Scripted_UI : public User_Interface {
  public:
   // Queues the answer to the next question (OK and Cancel, or Yes and No).
@@ -41,6 +46,9 @@ class Scripted_UI : public User_Interface {
   std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override;
   std::optional<std::string> Choose_Directory(const Folder_Dialog& dialog) override;
   void Update_Windows() override { ++updates_; }
+  void Progress(std::string_view phase, double fraction) override {
+    progress_.push_back({std::string(phase), fraction});
+  }
 
   const std::vector<Recorded_Message>& Messages() const { return messages_; }
   // The cursor changes in order: 'B' for busy, 'A' for arrow.
@@ -54,6 +62,10 @@ class Scripted_UI : public User_Interface {
   // File choices queued but never asked for.
   std::size_t Unused_Choices() const { return file_choices_.size(); }
   int Updates() const { return updates_; }
+  // The progress calls, in order.
+  const std::vector<Recorded_Progress>& Progress_Calls() const { return progress_; }
+  // The phases reported, in order, once each time one starts.
+  std::vector<std::string> Progress_Phases() const;
 
  private:
   std::vector<Recorded_Message> messages_;
@@ -64,11 +76,17 @@ class Scripted_UI : public User_Interface {
   std::vector<Folder_Dialog> folder_dialogs_;
   std::deque<std::optional<std::string>> folder_choices_;
   int updates_ = 0;
+  std::vector<Recorded_Progress> progress_;
 };
 
 // Expects ui to have shown exactly one message, with this text, caption and
 // flags.
 void Expect_One_Message(const Scripted_UI& ui, std::string_view text, std::string_view caption,
                         unsigned flags);
+
+// Expects the progress calls of ui to be sound: every phase starts at 0, its
+// fractions rise (never fall) and stay below 1 until a call with 1 ends it,
+// and one phase ends before the next starts.
+void Expect_Sound_Progress(const Scripted_UI& ui);
 
 }  // namespace zz::test
