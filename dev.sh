@@ -8,8 +8,8 @@
 #   ./dev.sh test        build with AddressSanitizer and UndefinedBehaviorSanitizer,
 #                        warnings as errors, run every test, then run each fuzz
 #                        target briefly (ZZ_FUZZ_SECONDS, default 10; 0 skips)
-#   ./dev.sh screenshot  build the desktop program (Release) and draw its main window,
-#                        off screen, into docs/main-window.png
+#   ./dev.sh screenshot  build the desktop program (Release) and draw its windows,
+#                        off screen, into data/pictures (the manual's and README's pictures)
 set -euo pipefail
 caller_dir="$(pwd)"
 cd "$(dirname "$0")"
@@ -96,9 +96,8 @@ run_converter() {
 
 take_screenshot() {
   build_release zz-screenshot
-  mkdir -p docs
-  QT_QPA_PLATFORM=offscreen "$bin/zz-screenshot" docs/main-window.png
-  echo "The main window: $root/docs/main-window.png"
+  QT_QPA_PLATFORM=offscreen "$bin/zz-screenshot" data/pictures
+  echo "The windows: $root/data/pictures/*.png (rebuild to put them into the manual)"
 }
 
 case "${1:-}" in

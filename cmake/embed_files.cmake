@@ -1,7 +1,8 @@
-# Writes a C++ source that holds the help manual and the program's icon as
-# byte arrays, so that the installation writes them without looking for data
-# files at run time. Run at build time:
-#   cmake -DMANUAL=<html> -DICON=<svg> -DOUTPUT=<cpp> -P embed_files.cmake
+# Writes a C++ source that holds the help manual, its pictures and the
+# program's icon as byte arrays, so that the installation writes them without
+# looking for data files at run time. Run at build time:
+#   cmake -DMANUAL=<html> -DICON=<svg> -DPICTURES=<png;png;...> -DOUTPUT=<cpp>
+#         -P embed_files.cmake
 
 # The bytes of file as the body of an array initialiser, 16 to a line.
 function(byte_array file out_var)
@@ -26,13 +27,31 @@ byte_array("${ICON}" icon_bytes)
 get_filename_component(manual_name "${MANUAL}" NAME)
 get_filename_component(icon_name "${ICON}" NAME)
 
-file(WRITE "${OUTPUT}" "// Made at build time from data/${manual_name} and data/${icon_name}; do not edit.
+# The pictures: one array each, and a table of their names.
+set(picture_arrays "")
+set(picture_table "")
+set(index 0)
+foreach(picture IN LISTS PICTURES)
+  byte_array("${picture}" picture_bytes)
+  get_filename_component(picture_name "${picture}" NAME)
+  string(APPEND picture_arrays "constexpr unsigned char Picture_${index}[] = {\n    ${picture_bytes}};\n\n")
+  string(APPEND picture_table "      {\"${picture_name}\", Bytes_Of(Picture_${index}, sizeof Picture_${index})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+
+file(WRITE "${OUTPUT}" "// Made at build time from data/${manual_name}, data/pictures and
+// data/${icon_name}; do not edit.
 #include \"core/installation.h\"
 
 namespace zz {
 
 namespace {
 
+[[maybe_unused]] std::string_view Bytes_Of(const unsigned char* bytes, std::size_t size) {
+  return {reinterpret_cast<const char*>(bytes), size};
+}
+
+${picture_arrays}
 constexpr unsigned char Manual_Bytes[] = {
     ${manual_bytes}};
 
@@ -47,6 +66,11 @@ std::string_view Help_Manual() {
 
 std::string_view Program_Icon() {
   return {reinterpret_cast<const char*>(Icon_Bytes), sizeof Icon_Bytes};
+}
+
+std::vector<Embedded_File> Manual_Pictures() {
+  return {
+${picture_table}  };
 }
 
 }  // namespace zz

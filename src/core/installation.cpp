@@ -298,6 +298,16 @@ void Installer::Run(const Install_Options& options) {
   const std::string manual = Join(program, Help_Manual_Path);
   if (!Make_Folder(Parent_Folder(manual), true)) return;
   if (!Make_File(manual, Help_Manual(), Install_Item::Help_Manual)) return;
+  const std::vector<Embedded_File> pictures = Manual_Pictures();
+  if (!pictures.empty()) {
+    const std::string folder = Join(program, Manual_Pictures_Path);
+    if (!Make_Folder(folder, true)) return;
+    for (const Embedded_File& picture : pictures) {
+      if (!Make_File(Join(folder, picture.name), picture.bytes, Install_Item::Manual_Picture)) {
+        return;
+      }
+    }
+  }
 
   // The icon first, so that the menu shows it as soon as the entry appears.
   if (!Make_File(Join(options.data_home, Icon_Path), Program_Icon(), Install_Item::Icon)) return;
@@ -325,6 +335,8 @@ std::string_view Item_Name(Install_Item item) {
       return "folder";
     case Install_Item::Help_Manual:
       return "help manual";
+    case Install_Item::Manual_Picture:
+      return "picture of the manual";
     case Install_Item::Icon:
       return "icon";
     case Install_Item::Desktop_Entry:
@@ -449,6 +461,8 @@ Install_Result Install(const Install_Options& options) {
 bool Show_Install_Report(User_Interface& ui, const Install_Result& result, Install_Report report) {
   if (report == Install_Report::Every_Step) {
     for (const Install_Step& step : result.steps) {
+      // The pictures go with the manual: their folder's step speaks for them.
+      if (step.item == Install_Item::Manual_Picture) continue;
       Show_Message(ui, nullptr, Step_Text(step), Install_Caption, Mb::Ok);
     }
   }

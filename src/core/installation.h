@@ -26,6 +26,8 @@ namespace zz {
 // Where the installed files go: the manual under the program folder, the
 // desktop entry and the icon under the data folder.
 inline constexpr std::string_view Help_Manual_Path = "exe/RARudade.html";
+// The pictures of the windows that the manual shows, beside it.
+inline constexpr std::string_view Manual_Pictures_Path = "exe/pictures";
 inline constexpr std::string_view Desktop_Entry_Path =
     "applications/zididi-zezuve-importer.desktop";
 inline constexpr std::string_view Icon_Path =
@@ -52,6 +54,16 @@ std::string Default_Program_Folder(std::string_view home);
 // The help manual (HTML) and the program's icon (SVG), built into the program.
 std::string_view Help_Manual();
 std::string_view Program_Icon();
+
+// A file built into the program: its name and its bytes.
+struct Embedded_File {
+  std::string_view name;
+  std::string_view bytes;
+};
+
+// The manual's pictures of the windows (PNG, from data/pictures), built into
+// the program; the manual names them as pictures/NAME.
+std::vector<Embedded_File> Manual_Pictures();
 
 // path as one argument of a desktop entry's Exec key, ready to follow "Exec=":
 // quoted in double quotes when it holds a character that the Desktop Entry
@@ -89,7 +101,7 @@ Install_Options User_Install_Options(std::string_view program_folder, std::strin
                                      std::string data_home = Default_Data_Home(),
                                      std::string importer_path = Importer_Beside_Self());
 
-enum class Install_Item { Folder, Help_Manual, Icon, Desktop_Entry, Settings_File };
+enum class Install_Item { Folder, Help_Manual, Manual_Picture, Icon, Desktop_Entry, Settings_File };
 enum class Install_Outcome { Created, Existed };
 
 // One folder or file that the installation made or found in place.
@@ -121,15 +133,16 @@ struct Install_Result {
 };
 
 // Installs as the file comment says: the settings folder (when the settings
-// file is missing), the program folder and its subfolders, the manual, the
-// icon, the desktop entry, and last the settings file, which holds every
+// file is missing), the program folder and its subfolders, the manual and its
+// pictures, the icon, the desktop entry, and last the settings file, which holds every
 // folder key of "Directories" and "Comments" = 0 in "Customization". It stops
 // at the first failure and says why in the result; it never throws for a
 // failure of the file system. Any folders it needs above the ones it names are
 // created too.
 Install_Result Install(const Install_Options& options);
 
-// Every_Step: a message for each folder and file; Outcome_Only: the warnings
+// Every_Step: a message for each folder and file (the pictures of the manual
+// aside: the step of their folder stands for them); Outcome_Only: the warnings
 // and the outcome alone (the desktop program, where a message is a window).
 enum class Install_Report { Every_Step, Outcome_Only };
 

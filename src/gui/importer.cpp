@@ -1,5 +1,10 @@
 #include "gui/importer.h"
 
+#include <utility>
+
+#include "gui/merge_form.h"
+#include "gui/view_glossary.h"
+
 namespace zz::gui {
 
 namespace {
@@ -41,6 +46,18 @@ std::unique_ptr<TMainForm> Start_Importer(User_Interface& ui, Settings_File& set
   const Install_Result result = Install(options);
   if (!Show_Install_Report(ui, result, Install_Report::Outcome_Only)) return nullptr;
   return Show_Main_Window(ui, settings, *result.installed);
+}
+
+void Connect_Windows(TMainForm& form, User_Interface& ui, Settings_File& settings) {
+  form.Set_Viewer([&ui, &settings, window = &form](const std::string& glossary) {
+    std::string path = glossary;
+    View_Glossary(window, ui, settings, path);
+  });
+  // The working folders, as the install check behind Start_Importer found them.
+  form.Set_Merger([&ui, &settings, window = &form,
+                   folders = Install_Check(settings).value_or(Working_Folders{})] {
+    return Merge_Glossaries(window, ui, settings, folders);
+  });
 }
 
 }  // namespace zz::gui

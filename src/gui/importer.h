@@ -37,4 +37,10 @@ std::string Install_Question(std::string_view program_folder);
 std::unique_ptr<TMainForm> Start_Importer(User_Interface& ui, Settings_File& settings,
                                           const std::optional<Install_Options>& install = {});
 
+// Gives the main window its viewer (View_Glossary) and its merge dialog
+// (Merge_Glossaries on the working folders of settings), which enables View,
+// Merge and dropping files.
+// REQUIRES: ui and settings outlive form.
+void Connect_Windows(TMainForm& form, User_Interface& ui, Settings_File& settings);
+
 }  // namespace zz::gui

@@ -6,9 +6,7 @@
 #include "core/installation.h"
 #include "core/settings.h"
 #include "gui/importer.h"
-#include "gui/merge_form.h"
 #include "gui/qt_ui.h"
-#include "gui/view_glossary.h"
 
 int main(int argc, char** argv) {
   zz::Remove_Temporary_Files_On_Signals();
@@ -18,14 +16,6 @@ int main(int argc, char** argv) {
   const std::unique_ptr<zz::gui::TMainForm> form =
       zz::gui::Start_Importer(ui, settings, zz::User_Install_Options({}, settings.Path()));
   if (!form) return 1;
-  form->Set_Viewer([&ui, &settings, window = form.get()](const std::string& glossary) {
-    std::string path = glossary;
-    zz::gui::View_Glossary(window, ui, settings, path);
-  });
-  // The working folders, as the install check behind Start_Importer found them.
-  form->Set_Merger([&ui, &settings, window = form.get(),
-                    folders = zz::Install_Check(settings).value_or(zz::Working_Folders{})] {
-    return zz::gui::Merge_Glossaries(window, ui, settings, folders);
-  });
+  zz::gui::Connect_Windows(*form, ui, settings);
   return QApplication::exec();
 }

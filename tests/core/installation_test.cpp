@@ -107,6 +107,16 @@ TEST_F(Installation, FreshInstallLaysOutEverything) {
     EXPECT_TRUE(fs::is_directory(Program() + "/" + folder)) << folder;
   }
   EXPECT_EQ(Read_File(Manual()), Help_Manual());
+  // The pictures of the windows beside the manual, as it names them.
+  ASSERT_FALSE(Manual_Pictures().empty());
+  for (const Embedded_File& picture : Manual_Pictures()) {
+    const std::string path = Program() + "/exe/pictures/" + std::string(picture.name);
+    EXPECT_EQ(Read_File(path), picture.bytes) << path;
+    EXPECT_NE(std::find(result.steps.begin(), result.steps.end(),
+                        Install_Step{Install_Item::Manual_Picture, Install_Outcome::Created, path}),
+              result.steps.end())
+        << path;
+  }
   EXPECT_EQ(Read_File(Icon()), Program_Icon());
   const std::string entry = Read_File(Entry());
   EXPECT_EQ(entry, Desktop_Entry(options_.importer_path));
@@ -152,9 +162,10 @@ TEST_F(Installation, SecondRunChangesNothing) {
   for (const Install_Step& step : again.steps) {
     EXPECT_EQ(step.outcome, Install_Outcome::Existed) << step.path;
   }
-  // The program folder, its nine subfolders, the manual, the icon, the
-  // desktop entry and the settings file, each found in place.
-  EXPECT_EQ(again.steps.size(), 14u);
+  // The program folder, its nine subfolders, the manual, the folder of its
+  // pictures and each picture, the icon, the desktop entry and the settings
+  // file, each found in place.
+  EXPECT_EQ(again.steps.size(), 15u + Manual_Pictures().size());
 }
 
 TEST_F(Installation, ExistingSettingsFileIsLeftAlone) {
@@ -290,6 +301,26 @@ TEST(InstallationData, BuiltInFilesAreTheShippedOnes) {
   for (const char* topic : topics) {
     EXPECT_NE(manual.find(topic), std::string::npos) << topic;
   }
+  // Every picture the manual shows is built in, the shipped bytes, a PNG;
+  // and every picture built in is shown.
+  std::vector<std::string> shown;
+  for (std::size_t at = 0; (at = manual.find("src=\"pictures/", at)) != std::string::npos;) {
+    at += 14;
+    shown.push_back(manual.substr(at, manual.find('"', at) - at));
+  }
+  std::vector<std::string> built_in;
+  for (const Embedded_File& picture : Manual_Pictures()) {
+    built_in.emplace_back(picture.name);
+    EXPECT_EQ(picture.bytes,
+              Read_File(ZZ_TEST_DATA "/../../data/pictures/" + std::string(picture.name)));
+    EXPECT_TRUE(picture.bytes.starts_with("\x89PNG\r\n")) << picture.name;
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, built_in);
+  for (const char* window : {"main-window.png", "file-chooser.png", "viewer.png", "editor.png",
+                             "merge.png", "folder-chooser.png", "first-start.png", "progress.png"}) {
+    EXPECT_NE(std::find(shown.begin(), shown.end(), window), shown.end()) << window;
+  }
 }
 
 TEST_F(Installation, LongFoldersAreWrittenAndReadWhole) {
@@ -366,6 +397,8 @@ TEST_F(InstallationReport, FreshInstallTellsWhatItCreated) {
   created("folder", Program());
   for (const std::string& folder : Program_Subfolders) created("folder", Program() + "/" + folder);
   created("help manual", Manual());
+  // The pictures beside the manual: their folder's step speaks for them.
+  created("folder", Program() + "/exe/pictures");
   created("folder", dir_.File("data"));
   created("folder", dir_.File("data/icons"));
   created("folder", dir_.File("data/icons/hicolor"));
@@ -395,12 +428,14 @@ TEST_F(InstallationReport, SecondRunTellsWhatItLeftAlone) {
   test::Scripted_UI ui;
   EXPECT_TRUE(Show_Install_Report(ui, Install(options_)));
   const std::vector<test::Recorded_Message>& messages = ui.Messages();
-  ASSERT_EQ(messages.size(), 15u);
+  ASSERT_EQ(messages.size(), 16u);
   EXPECT_EQ(messages[0].text, "Left the existing folder " + Program() + " as it is");
   EXPECT_EQ(messages[10].text, "Left the existing help manual " + Manual() + " as it is");
-  EXPECT_EQ(messages[13].text,
+  EXPECT_EQ(messages[11].text,
+            "Left the existing folder " + Program() + "/exe/pictures as it is");
+  EXPECT_EQ(messages[14].text,
             "Left the existing settings file " + options_.settings_path + " as it is");
-  EXPECT_EQ(messages[14].text, "Zididi Zezuve is installed in " + Program() + ".");
+  EXPECT_EQ(messages[15].text, "Zididi Zezuve is installed in " + Program() + ".");
 }
 
 TEST_F(InstallationReport, SettingsFileElsewhereOrIncomplete) {
