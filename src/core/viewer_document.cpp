@@ -521,19 +521,20 @@ void Viewer_Document::Close_Preparation::Start(std::string text, const std::stri
   form_ = form;
   stop_ = std::make_shared<std::atomic<bool>>(false);
   try {
-    work_ = std::async(std::launch::async, [text = std::move(text), path, form,
-                                            stop = stop_]() mutable -> std::optional<std::string> {
-      try {
-        Preparing_UI quiet(*stop);
-        std::optional<std::string> rebuilt =
-            Rebuilt_Text(quiet, std::move(text), path, true, form);
-        if (quiet.Messages() != 0) return std::nullopt;
-        return rebuilt;
-      } catch (...) {
-        // Stopped, or out of memory: nothing prepared; the close runs in full.
-        return std::nullopt;
-      }
-    });
+    work_ = std::async(
+        std::launch::async,
+        [text = std::move(text), path, form, stop = stop_]() mutable -> std::optional<std::string> {
+          try {
+            Preparing_UI quiet(*stop);
+            std::optional<std::string> rebuilt =
+                Rebuilt_Text(quiet, std::move(text), path, true, form);
+            if (quiet.Messages() != 0) return std::nullopt;
+            return rebuilt;
+          } catch (...) {
+            // Stopped, or out of memory: nothing prepared; the close runs in full.
+            return std::nullopt;
+          }
+        });
   } catch (const std::system_error&) {
     // No thread to run it on: nothing prepared.
   }

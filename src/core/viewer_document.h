@@ -109,8 +109,8 @@ class Viewer_Document {
   // person cancels the chooser: the document still holds every change, and
   // the viewer is to come back.
   //
-  // When the text was stored but the rebuild cannot store its result, the file holds the text with every change; the person
-  // is told the file and the reason, and the result is true.
+  // When the text was stored but the rebuild cannot store its result, the file holds the text with
+  // every change; the person is told the file and the reason, and the result is true.
   //
   // A close prepared by Open, for a document that was not changed (no add,
   // edit or delete) and closed in the prepared form, stores the prepared

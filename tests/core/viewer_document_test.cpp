@@ -730,8 +730,7 @@ class ViewerDocumentPreparedClose : public ViewerDocument {
   // close in prepare_form or not at all, runs change on the document, then
   // before_close, and closes it with the settings ini.
   Close_Outcome Run(std::string_view bytes, std::optional<Write_Form> prepare_form,
-                    std::string_view ini,
-                    const std::function<void(Viewer_Document&)>& change = {},
+                    std::string_view ini, const std::function<void(Viewer_Document&)>& change = {},
                     const std::function<void(Scripted_UI&)>& before_close = {}) {
     for (const std::string& name : {Path(), dir_.File("view2.glo")}) {
       if (File_Exists(name)) test::Set_Read_Only(name, false);
@@ -777,8 +776,8 @@ TEST_F(ViewerDocumentPreparedClose, StoresTheBytesOfTheFullSequenceOnceWhenNothi
       "{5} 1st\tfirst\r\n[end]\r\n[include common]",
   };
   for (const std::string& glossary : glossaries) {
-    for (const auto& [ini, form] : {std::pair{"", Write_Form::Condensed},
-                                    std::pair{Full_Settings, Write_Form::Full}}) {
+    for (const auto& [ini, form] :
+         {std::pair{"", Write_Form::Condensed}, std::pair{Full_Settings, Write_Form::Full}}) {
       SCOPED_TRACE(glossary + ini);
       const Close_Outcome full = Run(glossary, std::nullopt, ini);
       const Close_Outcome prepared = Run(glossary, form, ini);
@@ -810,11 +809,19 @@ TEST_F(ViewerDocumentPreparedClose, RunsTheFullSequenceAfterAChangeAnotherFormOr
        [](Viewer_Document& d) { d.Add("ab", "about"); }, 0},
       {"an entry edited", Fruit_Condensed, Write_Form::Condensed, "",
        [](Viewer_Document& d) { d.Edit(2, "bn", "banana"); }, 0},
-      {"the settings changed while the viewer was up", Fruit_Full, Write_Form::Condensed,
-       Full_Settings, {}, 0},
+      {"the settings changed while the viewer was up",
+       Fruit_Full,
+       Write_Form::Condensed,
+       Full_Settings,
+       {},
+       0},
       // The builder's empty-glossary message, once, as the full sequence shows it.
-      {"no title, word or phrase", "x\r\n[include other.glo]\r\n[end]\r\n", Write_Form::Condensed,
-       "", {}, 1},
+      {"no title, word or phrase",
+       "x\r\n[include other.glo]\r\n[end]\r\n",
+       Write_Form::Condensed,
+       "",
+       {},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -857,8 +864,9 @@ TEST_F(ViewerDocumentPreparedClose, ADiskWithRoomForTheTextOnlyEndsAsTheFullSequ
                                  [&](Scripted_UI&) { full_limit = limit(Fruit_Condensed); });
   full_limit.reset();
   std::shared_ptr<test::File_Size_Limit> prepared_limit;
-  const Close_Outcome prepared = Run(Fruit_Condensed, Write_Form::Full, Full_Settings, {},
-                                     [&](Scripted_UI&) { prepared_limit = limit(Fruit_Condensed); });
+  const Close_Outcome prepared =
+      Run(Fruit_Condensed, Write_Form::Full, Full_Settings, {},
+          [&](Scripted_UI&) { prepared_limit = limit(Fruit_Condensed); });
   prepared_limit.reset();
   EXPECT_EQ(prepared, full);
   ASSERT_EQ(full.messages.size(), 1u);
@@ -875,9 +883,11 @@ TEST_F(ViewerDocumentPreparedClose, AFileTheUserCannotMakeWritableGetsOneQuestio
   std::filesystem::permissions(dir_.File("RARUDADE.INI"), perms::all);
   if (!test::Can_Change_User()) GTEST_SKIP() << "needs root to become another user";
   std::vector<std::string> reports;
-  for (const std::optional<Write_Form> prepare : {std::optional<Write_Form>{}, std::optional{Write_Form::Condensed}}) {
+  for (const std::optional<Write_Form> prepare :
+       {std::optional<Write_Form>{}, std::optional{Write_Form::Condensed}}) {
     Write_File(Path(), Fruit_Full);
-    std::filesystem::permissions(Path(), perms::owner_read | perms::group_read | perms::others_read);
+    std::filesystem::permissions(Path(),
+                                 perms::owner_read | perms::group_read | perms::others_read);
     const test::Child_Result child =
         test::Run_As_User(test::Nobody_Uid, test::Nobody_Gid, [&]() -> std::string {
           Scripted_UI ui;
@@ -911,7 +921,8 @@ TEST_F(ViewerDocumentPreparedClose, AFileTheUserCannotMakeWritableGetsOneQuestio
 // The threads of this process.
 std::size_t Thread_Count() {
   std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/task")) {
     ++count;
   }
   return count;
