@@ -9,7 +9,11 @@
 //   rows (the viewport of Viewer_grid);
 // - close: from the click on Close to the file written (the text saved, the
 //   glossary rebuilt by short form and condensed, as a settings file without
-//   "Comments" leaves it), when View_Glossary returns.
+//   "Comments" leaves it), when View_Glossary returns. The viewer prepares
+//   the rebuilt glossary while it is open, so the close is timed twice on the
+//   same glossary: Close clicked right after the first paint (the close
+//   waits for the rest of the preparation), and after a 2 s pause, as a
+//   person reads the table first.
 // The reference is `LC_ALL=C sort -u` on the same glossary file. The peak
 // resident memory is the benchmark's own (getrusage): the glossary is written
 // by a child process, so the figure is the viewer's and the searches'.
@@ -28,9 +32,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QMetaObject>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -110,10 +116,12 @@ bool Write_Glossary_Apart(const std::string& path, std::size_t entries) {
 }
 
 // Watches every event of the application for the first paint of the viewer
-// table's rows; then notes the time and clicks Close (queued, so the paint
-// ends first).
+// table's rows; then notes the time and clicks Close after pause (queued, so
+// the paint ends first).
 class First_Paint_Watch : public QObject {
  public:
+  explicit First_Paint_Watch(std::chrono::milliseconds pause) : pause_(pause) {}
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
       const auto* table = qobject_cast<const QTableView*>(watched->parent());
@@ -121,20 +129,38 @@ class First_Paint_Watch : public QObject {
           table->viewport() == watched) {
         painted_ = Clock::now();
         auto* close = table->window()->findChild<QAbstractButton*>(QStringLiteral("Close_button"));
-        QMetaObject::invokeMethod(
-            close,
-            [this, close] {
-              closed_ = Clock::now();
-              close->click();
-            },
-            Qt::QueuedConnection);
+        QTimer::singleShot(pause_, close, [this, close] {
+          closed_ = Clock::now();
+          close->click();
+        });
       }
     }
     return QObject::eventFilter(watched, event);
   }
+  std::chrono::milliseconds pause_;
   std::optional<Clock::time_point> painted_;
   std::optional<Clock::time_point> closed_;
 };
+
+struct View_Times {
+  double open = 0;
+  double close = 0;
+};
+
+// Views the glossary at path, clicking Close pause after the first paint;
+// nullopt when the table was never painted.
+std::optional<View_Times> Time_View(zz::User_Interface& ui, zz::Settings_File& settings,
+                                    std::string& path, std::chrono::milliseconds pause) {
+  First_Paint_Watch watch(pause);
+  QCoreApplication::instance()->installEventFilter(&watch);
+  const Clock::time_point view_start = Clock::now();
+  zz::gui::View_Glossary(nullptr, ui, settings, path);
+  const Clock::time_point view_end = Clock::now();
+  QCoreApplication::instance()->removeEventFilter(&watch);
+  if (!watch.painted_ || !watch.closed_) return std::nullopt;
+  return View_Times{std::chrono::duration<double>(*watch.painted_ - view_start).count(),
+                    std::chrono::duration<double>(view_end - *watch.closed_).count()};
+}
 
 double Peak_Megabytes() {
   rusage usage{};
@@ -186,19 +212,25 @@ int main(int argc, char** argv) {
     main_window.repaint();
   }
   zz::Settings_File settings((dir / "RARUDADE.INI").string(), dir.string());
-  First_Paint_Watch watch;
-  application.installEventFilter(&watch);
+  // The same glossary for both views: the first rewrites it.
+  const std::string original_path = (dir / "original.glo").string();
+  std::filesystem::copy_file(glossary_path, original_path);
   std::string path = glossary_path;
-  const Clock::time_point view_start = Clock::now();
-  zz::gui::View_Glossary(nullptr, ui, settings, path);
-  const Clock::time_point view_end = Clock::now();
-  application.removeEventFilter(&watch);
-  if (!watch.painted_ || !watch.closed_) return fail("the viewer table was never painted");
-  const double open_seconds = std::chrono::duration<double>(*watch.painted_ - view_start).count();
-  const double close_seconds = std::chrono::duration<double>(view_end - *watch.closed_).count();
-  std::printf("viewer open: %.3f s (first painted table), close: %.3f s (file written); "
-              "sort -u: %.3f s; peak memory %.0f MB\n",
-              open_seconds, close_seconds, sort_seconds, Peak_Megabytes());
+  const std::optional<View_Times> at_once =
+      Time_View(ui, settings, path, std::chrono::milliseconds(0));
+  if (!at_once) return fail("the viewer table was never painted");
+  std::filesystem::copy_file(original_path, glossary_path,
+                             std::filesystem::copy_options::overwrite_existing);
+  path = glossary_path;
+  const std::optional<View_Times> after_pause =
+      Time_View(ui, settings, path, std::chrono::milliseconds(2000));
+  if (!after_pause) return fail("the viewer table was never painted");
+  std::printf(
+      "viewer open: %.3f s (first painted table), close: %.3f s (file written; "
+      "Close clicked at the first paint), %.3f s (Close clicked after a 2 s pause); "
+      "sort -u: %.3f s; peak memory %.0f MB\n",
+      std::min(at_once->open, after_pause->open), at_once->close, after_pause->close, sort_seconds,
+      Peak_Megabytes());
 
   zz::Quiet_UI quiet;
   const Clock::time_point open_start = Clock::now();

@@ -445,11 +445,11 @@ void TGlossary::Write_Phrases(std::string& text, const std::vector<std::uint32_t
   groups.End();
 }
 
-bool TGlossary::Write() {
+std::optional<std::string> TGlossary::Text() const {
   if (titles_.empty() && words_.empty() && phrases_.empty()) {
     Show_Name_Message(ui_, nullptr, file_name_, Text_Not_A_Glossary, Mb::Icon_Error,
                       Caption_Open_Fails);
-    return false;
+    return std::nullopt;
   }
   const std::size_t entries = words_.size() + phrases_.size();
   std::vector<std::uint32_t> word_order;
@@ -500,11 +500,16 @@ bool TGlossary::Write() {
       text = std::move(*condensed);
     }
   }
+  return text;
+}
 
+bool TGlossary::Write() {
+  const std::optional<std::string> text = Text();
+  if (!text) return false;
   // The read-only question may store the glossary under another name; the
   // builder takes it only once the file is stored.
   std::string path = file_name_;
-  Save_To_File(ui_, text, path);
+  Save_To_File(ui_, *text, path);
   file_name_ = std::move(path);
   return true;
 }

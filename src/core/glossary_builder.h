@@ -25,8 +25,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -101,6 +102,12 @@ class TGlossary {
   // progress as the phases "Sorting the glossary", "Writing NAME" and, for the
   // condensed form, "Condensing NAME" (NAME: the file name without folder).
   bool Write();
+
+  // The bytes Write stores, in the builder's form, with Write's messages and
+  // progress phases; nothing is stored. Returns nullopt, after the
+  // empty-glossary message, when the builder holds no title, no word and no
+  // phrase.
+  std::optional<std::string> Text() const;
 
   // The glossary file; after Write, the name the file was stored under (the
   // read-only question may have chosen another name).

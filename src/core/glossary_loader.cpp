@@ -53,6 +53,20 @@ class Load_Handlers : public Scan_Handlers {
   std::string short_form_;  // Add_Phrase rewrites the short form in place
 };
 
+// Scans the glossary text bytes (of the file path) into glossary. Returns
+// false after the scan's message, if any, and the not-a-glossary message.
+bool Scan_Into(User_Interface& ui, std::string bytes, const std::string& path,
+               TGlossary& glossary) {
+  Load_Handlers handlers(glossary);
+  Scan_Context context;
+  if (!Scan_Glossary(ui, std::move(bytes), path, handlers, Loader_Digit_Limits, context)) {
+    Show_Name_Message(ui, nullptr, path, Not_A_Glossary, Mb::Icon_Error | Mb::Ok,
+                      Open_Fails_Caption);
+    return false;
+  }
+  return true;
+}
+
 // Reads the glossary at path into glossary. Returns false after the loader's
 // messages when it cannot be read or the scan fails.
 bool Load_Glossary(User_Interface& ui, const std::string& path, TGlossary& glossary) {
@@ -64,14 +78,7 @@ bool Load_Glossary(User_Interface& ui, const std::string& path, TGlossary& gloss
                       Open_Fails_Caption);
     return false;
   }
-  Load_Handlers handlers(glossary);
-  Scan_Context context;
-  if (!Scan_Glossary(ui, std::move(bytes), path, handlers, Loader_Digit_Limits, context)) {
-    Show_Name_Message(ui, nullptr, path, Not_A_Glossary, Mb::Icon_Error | Mb::Ok,
-                      Open_Fails_Caption);
-    return false;
-  }
-  return true;
+  return Scan_Into(ui, std::move(bytes), path, glossary);
 }
 
 }  // namespace
@@ -86,6 +93,13 @@ bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short
   const bool written = glossary.Write();
   if (written && written_path != nullptr) *written_path = glossary.File_Name();
   return true;
+}
+
+std::optional<std::string> Rebuilt_Text(User_Interface& ui, std::string bytes,
+                                        const std::string& path, bool by_short, Write_Form form) {
+  TGlossary glossary(ui, path, by_short ? Phrase_Order::By_Short : Phrase_Order::By_Group, form);
+  if (!Scan_Into(ui, std::move(bytes), path, glossary)) return std::nullopt;
+  return glossary.Text();
 }
 
 bool Reads_As_Glossary(const std::string& path) {

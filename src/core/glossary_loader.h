@@ -12,6 +12,7 @@
 // N1 becomes the weight of the entry lines after it that have none.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/glossary_builder.h"
@@ -40,6 +41,16 @@ namespace zz {
 // or condensed before its one store (TGlossary::Write).
 bool Rebuild_Glossary(User_Interface& ui, const std::string& path, bool by_short,
                       std::string* written_path = nullptr, Write_Form form = Write_Form::Full);
+
+// The bytes Rebuild_Glossary would store for a file at path that holds
+// bytes, with the same messages and progress phases, but nothing is read or
+// stored and no cursor is shown. Returns nullopt when Rebuild_Glossary would
+// store nothing: after the messages of a scan that fails, or after the
+// builder's empty-glossary message. Safe to run on another thread with a
+// User_Interface of its own (the loader and the builder keep no shared state).
+std::optional<std::string> Rebuilt_Text(User_Interface& ui, std::string bytes,
+                                        const std::string& path, bool by_short,
+                                        Write_Form form = Write_Form::Full);
 
 // True when the file at path can be read and its scan by the loader's rules
 // succeeds, as Rebuild_Glossary needs; shows no message and writes nothing.

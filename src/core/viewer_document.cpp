@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <future>
+#include <system_error>
 #include <utility>
 
 #include "core/collation.h"
@@ -54,6 +56,46 @@ class Counting_UI : public User_Interface {
 
  private:
   User_Interface& ui_;
+  int messages_ = 0;
+};
+
+// The text of lines as Save_Lines stores it: each line followed by CR LF.
+std::string Joined_Lines(const std::vector<std::string>& lines) {
+  std::size_t total = 0;
+  for (const std::string& line : lines) total += line.size() + 2;
+  std::string text;
+  text.reserve(total);
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Ends a close preparation that was asked to stop.
+struct Preparation_Stopped {};
+
+// The front end of a close prepared on another thread: it shows nothing and
+// touches no window, counts the messages (answering as a front end that
+// cannot ask), and ends the work at its next progress report once stop is
+// set. The end of a phase (fraction 1, also reported while an exception
+// unwinds) never throws.
+class Preparing_UI : public Quiet_UI {
+ public:
+  explicit Preparing_UI(const std::atomic<bool>& stop) : stop_(stop) {}
+
+  Answer Message_Box(Owner, std::string_view, std::string_view, unsigned flags) override {
+    ++messages_;
+    return Unasked_Answer(flags);
+  }
+  void Progress(std::string_view, double fraction) override {
+    if (fraction < 1.0 && stop_.load(std::memory_order_relaxed)) throw Preparation_Stopped{};
+  }
+
+  int Messages() const { return messages_; }
+
+ private:
+  const std::atomic<bool>& stop_;
   int messages_ = 0;
 };
 
@@ -309,7 +351,8 @@ class Folded_Finder {
 }  // namespace
 
 std::optional<Viewer_Document> Viewer_Document::Open(User_Interface& ui, const std::string& path,
-                                                     const std::string& locale) {
+                                                     const std::string& locale,
+                                                     std::optional<Write_Form> prepare_close) {
   Busy_Scope busy(ui);
   std::string bytes;
   try {
@@ -321,9 +364,15 @@ std::optional<Viewer_Document> Viewer_Document::Open(User_Interface& ui, const s
   }
   Viewer_Document document;
   // The glossary text is split into lines on a second thread while the
-  // scan reads a copy of the bytes.
+  // scan reads a copy of the bytes; for a close to prepare, the lines are
+  // joined there too, as the close would save them.
+  std::string saved_text;
   std::future<std::vector<std::string>> lines =
-      std::async(std::launch::async, [&bytes] { return Split_Lines(bytes); });
+      std::async(std::launch::async, [&bytes, &saved_text, prepare = prepare_close.has_value()] {
+        std::vector<std::string> split = Split_Lines(bytes);
+        if (prepare) saved_text = Joined_Lines(split);
+        return split;
+      });
   Counting_UI counting(ui);
   Viewer_Handlers handlers;
   Scan_Context context;
@@ -348,6 +397,7 @@ std::optional<Viewer_Document> Viewer_Document::Open(User_Interface& ui, const s
     const Progress_Phase sorting(ui, "Sorting the entries", 1, 1);
     document.Make_Display_Copy(std::move(handlers.texts), handlers.starts, locale);
   }
+  if (prepare_close) document.preparation_.Start(std::move(saved_text), path, *prepare_close);
   return document;
 }
 
@@ -415,6 +465,7 @@ std::size_t Viewer_Document::Add(const std::string& short_form, const std::strin
   });
   if (end == lines_.end()) added.emplace_back("[end]");
   lines_.insert(end, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  Changed();
   ++(word ? word_count_ : phrase_count_);
 
   // With every entry deleted, the empty entry included, position 1 does not
@@ -430,6 +481,7 @@ void Viewer_Document::Edit(std::size_t index, const std::string& short_form,
   if (index == 0 || index >= entries_.size()) return;
   if (const std::optional<std::size_t> line = Find_Entry_Line(lines_, Entry(index))) {
     lines_[*line] = short_form + '\t' + expansion;
+    Changed();
   }
   entries_[index] = Store(short_form, expansion);
 }
@@ -438,9 +490,78 @@ void Viewer_Document::Delete(std::size_t index) {
   if (index == 0 || index >= entries_.size()) return;
   if (const std::optional<std::size_t> line = Find_Entry_Line(lines_, Entry(index))) {
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+    Changed();
     --(Is_Single_Word(Entry(index).expansion) ? word_count_ : phrase_count_);
   }
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Viewer_Document::Changed() {
+  ++changes_;
+  // The prepared close is of the text as opened: no longer of use.
+  preparation_.Stop();
+}
+
+Viewer_Document::Close_Preparation& Viewer_Document::Close_Preparation::operator=(
+    Close_Preparation&& other) noexcept {
+  if (this != &other) {
+    Stop_And_Wait();
+    form_ = other.form_;
+    stop_ = std::move(other.stop_);
+    work_ = std::move(other.work_);
+    text_ = std::move(other.text_);
+  }
+  return *this;
+}
+
+void Viewer_Document::Close_Preparation::Start(std::string text, const std::string& path,
+                                               Write_Form form) {
+  Stop_And_Wait();
+  text_.reset();
+  form_ = form;
+  stop_ = std::make_shared<std::atomic<bool>>(false);
+  try {
+    work_ = std::async(
+        std::launch::async,
+        [text = std::move(text), path, form, stop = stop_]() mutable -> std::optional<std::string> {
+          try {
+            Preparing_UI quiet(*stop);
+            std::optional<std::string> rebuilt =
+                Rebuilt_Text(quiet, std::move(text), path, true, form);
+            if (quiet.Messages() != 0) return std::nullopt;
+            return rebuilt;
+          } catch (...) {
+            // Stopped, or out of memory: nothing prepared; the close runs in full.
+            return std::nullopt;
+          }
+        });
+  } catch (const std::system_error&) {
+    // No thread to run it on: nothing prepared.
+  }
+}
+
+void Viewer_Document::Close_Preparation::Stop() {
+  if (stop_) stop_->store(true, std::memory_order_relaxed);
+}
+
+bool Viewer_Document::Close_Preparation::Running() const {
+  return work_.valid() && work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+const std::string* Viewer_Document::Close_Preparation::Text(Write_Form form) {
+  if (work_.valid()) {
+    const bool stopped = stop_->load(std::memory_order_relaxed);
+    std::optional<std::string> made = work_.get();
+    if (!stopped) text_ = std::move(made);
+  }
+  return text_ && form == form_ ? &*text_ : nullptr;
+}
+
+void Viewer_Document::Close_Preparation::Stop_And_Wait() noexcept {
+  if (!work_.valid()) return;
+  stop_->store(true, std::memory_order_relaxed);
+  work_.wait();
+  work_ = {};
 }
 
 std::size_t Viewer_Document::Match_Position(std::string_view find, std::string_view other) {
@@ -503,11 +624,28 @@ std::optional<std::size_t> Viewer_Document::Find_Next(std::size_t top, int direc
 bool Viewer_Document::Close(User_Interface& ui, const Settings_File& settings, Base_File& chooser,
                             std::string& path) const {
   ui.Update_Windows();
+  const Write_Form form = Post_Import_Form(settings);
+  // The glossary rebuilt from the text as opened, when the text is still that.
+  const std::string* prepared = changes_ == 0 ? preparation_.Text(form) : nullptr;
   std::string name = path;
   for (;;) {
     std::string target = name;  // the read-only question may change it
     try {
       const Progress_Phase saving(ui, Progress_Text("Saving", target), 1, 1);
+      if (prepared != nullptr) {
+        try {
+          Save_To_File(ui, *prepared, target);
+          path = target;
+          return true;
+        } catch (const EInOutError&) {
+          // Still read-only after the question: the text's store would fail
+          // the same way, and asking again is not what the sequence does.
+          if (Is_Read_Only(target)) throw;
+          // Room for the text but not for the rebuilt glossary, say: the
+          // sequence goes on at the name the question left, which is asked
+          // about no more.
+        }
+      }
       Save_Lines(ui, lines_, target);
       path = target;
       break;

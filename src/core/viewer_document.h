@@ -7,14 +7,18 @@
 // Texts are Windows-1252, as in the glossary file.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/file_chooser.h"
+#include "core/glossary_builder.h"
 #include "core/messages.h"
 #include "core/settings.h"
 
@@ -41,8 +45,14 @@ class Viewer_Document {
   // the scanner's message (or, when the scanner stopped without one, the
   // " is not a glossary file or is empty." message), when the glossary cannot
   // be read as one; nothing is rewritten then.
+  //
+  // With prepare_close, the close is prepared while the document is open: on
+  // another thread, the glossary as the close sequence would store it for the
+  // text as opened (rebuilt by short form in that form; Rebuilt_Text), which
+  // the close stores at once when nothing was changed (see Close).
   static std::optional<Viewer_Document> Open(User_Interface& ui, const std::string& path,
-                                             const std::string& locale = {});
+                                             const std::string& locale = {},
+                                             std::optional<Write_Form> prepare_close = {});
 
   // The display copy: entry 0 is the empty entry.
   std::size_t Size() const { return entries_.size(); }
@@ -99,10 +109,22 @@ class Viewer_Document {
   // person cancels the chooser: the document still holds every change, and
   // the viewer is to come back.
   //
-  // When the text was stored but the rebuild cannot store its result, the file holds the text with every change; the person
-  // is told the file and the reason, and the result is true.
+  // When the text was stored but the rebuild cannot store its result, the file holds the text with
+  // every change; the person is told the file and the reason, and the result is true.
+  //
+  // A close prepared by Open, for a document that was not changed (no add,
+  // edit or delete) and closed in the prepared form, stores the prepared
+  // glossary once instead: the same bytes, the same read-only question,
+  // the same name. It waits for the preparation when it is still running. It
+  // is not taken when making it showed a message (the full sequence then
+  // shows the messages as it always did) or failed; and should its store
+  // fail where the text's might not (a disk with room for the text only),
+  // the full sequence goes on at the same name.
   bool Close(User_Interface& ui, const Settings_File& settings, Base_File& chooser,
              std::string& path) const;
+
+  // Whether the close that Open prepares is still being made.
+  bool Preparing_Close() const { return preparation_.Running(); }
 
  private:
   // Where an entry's texts lie in texts_.
@@ -120,8 +142,42 @@ class Viewer_Document {
   // the empty entry.
   void Make_Display_Copy(std::string texts, const std::vector<std::size_t>& starts,
                          const std::string& locale);
+  // Counts a change of lines_ and stops the close's preparation.
+  void Changed();
   // Appends an entry's texts to texts_; returns where they lie.
   Entry_Span Store(std::string_view short_form, std::string_view expansion);
+
+  // The close prepared on another thread. Moving it moves the work; it is
+  // stopped and waited for when it is destroyed or replaced, so no work
+  // outlives its document.
+  class Close_Preparation {
+   public:
+    Close_Preparation() = default;
+    Close_Preparation(Close_Preparation&& other) noexcept = default;
+    Close_Preparation& operator=(Close_Preparation&& other) noexcept;
+    ~Close_Preparation() { Stop_And_Wait(); }
+
+    // Starts making the rebuilt glossary of text (the file path's bytes) in
+    // form. Without a thread to run it on, nothing is prepared.
+    void Start(std::string text, const std::string& path, Write_Form form);
+    // Asks the work to stop at its next progress report; it is then not
+    // prepared.
+    void Stop();
+    bool Running() const;
+    // The prepared glossary for a close in form, waiting for the work to end;
+    // nullptr when there is none (never started, stopped, another form, a
+    // message shown or a failure while making it). Valid for the
+    // preparation's life.
+    const std::string* Text(Write_Form form);
+
+   private:
+    void Stop_And_Wait() noexcept;
+
+    Write_Form form_ = Write_Form::Full;
+    std::shared_ptr<std::atomic<bool>> stop_;
+    std::future<std::optional<std::string>> work_;
+    std::optional<std::string> text_;
+  };
 
   // The texts of the display copy in one block (the viewer lines of the
   // scan, each entry's short form and expansion side by side in its line,
@@ -132,6 +188,10 @@ class Viewer_Document {
   std::vector<std::string> lines_;
   std::int32_t word_count_ = 0;
   std::int32_t phrase_count_ = 0;
+  // Changes of lines_ since Open (adds, edits and deletes).
+  std::uint64_t changes_ = 0;
+  // Taken by the const Close, and waited for, only once.
+  mutable Close_Preparation preparation_;
 };
 
 // The entry editor's logic. The short-form suggestion: the first 6 initials

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/condenser.h"
 #include "core/file_chooser.h"
 #include "core/viewer_document.h"
 #include "gui/qt_ui.h"
@@ -12,8 +13,10 @@ namespace zz::gui {
 void View_Glossary(QWidget* parent, User_Interface& ui, Settings_File& settings, std::string& path,
                    Entry_Editor editor) {
   if (path.empty()) return;
-  // Open shows the busy cursor while it reads.
-  std::optional<Viewer_Document> document = Viewer_Document::Open(ui, path);
+  // Open shows the busy cursor while it reads; the close is prepared while
+  // the person looks at the glossary.
+  std::optional<Viewer_Document> document =
+      Viewer_Document::Open(ui, path, {}, Post_Import_Form(settings));
   if (!document) return;
   TViewer_form form(*document, path, std::move(editor), parent);
   // Another name for a glossary that cannot be stored where it is.

@@ -23,6 +23,10 @@ namespace zz::gui {
 // person moved the save to another file. The window is destroyed on every
 // path.
 //
+// While the window is up, the close is prepared on another thread (the
+// rebuilt glossary, in the form settings asks for), so that a close with
+// nothing edited only stores it (Viewer_Document::Open and Close).
+//
 // When the glossary cannot be stored, the person is told the file and the
 // reason and may choose another name in the glossary save dialog; cancelling
 // it brings the viewer back with every change (Viewer_Document::Close).

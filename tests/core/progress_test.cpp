@@ -167,6 +167,18 @@ TEST_F(LongWork, EachOperationReportsItsPhases) {
        {"Reading big.glo", "Sorting the entries", "Saving big.glo", "Reading big.glo",
         "Sorting the glossary", "Writing big.glo", "Condensing big.glo"},
        {"Reading big.glo", "Writing big.glo"}},
+      {"viewer open and close, the close prepared while open",
+       [&](Scripted_UI& ui) {
+         const std::optional<Viewer_Document> document =
+             Viewer_Document::Open(ui, glossary, {}, Post_Import_Form(settings_));
+         if (!document) return false;
+         Full_Base_file chooser(ui, settings_, nullptr, Choosers::Glossary_Save);
+         std::string path = glossary;
+         return document->Close(ui, settings_, chooser, path);
+       },
+       // The rebuild ran before the close: the close only stores.
+       {"Reading big.glo", "Sorting the entries", "Saving big.glo"},
+       {"Reading big.glo"}},
       {"merge",
        [&](Scripted_UI& ui) {
          Write_File(dir_.File("small.glo"), test::Fruit_Full);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -695,6 +696,262 @@ TEST_F(ViewerDocument, AGlossaryInAFolderTheUserCannotWriteKeepsItsChanges) {
   expected.erase(expected.find("a\t apple\r\n"), 10);
   EXPECT_EQ(Read_File(mine + "/team.glo"), expected);
   EXPECT_EQ(std::filesystem::directory_iterator(shared)->path(), path) << "nothing left beside it";
+}
+
+// What a close left behind, for comparing a prepared close with the full
+// sequence.
+struct Close_Outcome {
+  bool result = false;
+  std::string path;                   // the name the close gave back
+  std::string bytes;                  // of that file
+  std::string original;               // of the file the document was opened from
+  std::vector<std::string> messages;  // text, caption and flags of each
+  std::vector<std::string> phases;    // of the close alone
+  bool operator==(const Close_Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Close_Outcome& outcome) {
+  out << "closed " << outcome.result << " as " << outcome.path << ", messages:";
+  for (const std::string& message : outcome.messages) out << " [" << message << "]";
+  out << ", phases:";
+  for (const std::string& phase : outcome.phases) out << " [" << phase << "]";
+  return out;
+}
+
+// The phases of the full sequence's rebuild, which a prepared close leaves out.
+bool Rebuilt_At_Close(const Close_Outcome& outcome) {
+  return std::find(outcome.phases.begin(), outcome.phases.end(), "Sorting the glossary") !=
+         outcome.phases.end();
+}
+
+class ViewerDocumentPreparedClose : public ViewerDocument {
+ protected:
+  // Writes bytes to view.glo (and nothing beside it), opens it, preparing the
+  // close in prepare_form or not at all, runs change on the document, then
+  // before_close, and closes it with the settings ini.
+  Close_Outcome Run(std::string_view bytes, std::optional<Write_Form> prepare_form,
+                    std::string_view ini, const std::function<void(Viewer_Document&)>& change = {},
+                    const std::function<void(Scripted_UI&)>& before_close = {}) {
+    for (const std::string& name : {Path(), dir_.File("view2.glo")}) {
+      if (File_Exists(name)) test::Set_Read_Only(name, false);
+      std::filesystem::remove(name);
+    }
+    Write_File(Path(), bytes);
+    const Settings_File settings = Settings(ini);
+    Scripted_UI ui;
+    Full_Base_file chooser(ui, chooser_settings_, nullptr, Choosers::Glossary_Save);
+    Close_Outcome outcome;
+    std::optional<Viewer_Document> document = Viewer_Document::Open(ui, Path(), "en", prepare_form);
+    if (!document) throw std::runtime_error("the glossary did not open");
+    if (change) change(*document);
+    if (before_close) before_close(ui);
+    const std::size_t opening_phases = ui.Progress_Phases().size();
+    outcome.path = Path();
+    outcome.result = document->Close(ui, settings, chooser, outcome.path);
+    outcome.bytes = Read_File(outcome.path);
+    outcome.original = Read_File(Path());
+    for (const Recorded_Message& message : ui.Messages()) {
+      outcome.messages.push_back(message.text + " / " + message.caption + " / " +
+                                 std::to_string(message.flags));
+    }
+    const std::vector<std::string> phases = ui.Progress_Phases();
+    outcome.phases.assign(phases.begin() + static_cast<std::ptrdiff_t>(opening_phases),
+                          phases.end());
+    EXPECT_EQ(ui.Unused_Answers(), 0u);
+    return outcome;
+  }
+};
+
+constexpr const char* Full_Settings = "[Customization]\nComments=1\n";
+
+TEST_F(ViewerDocumentPreparedClose, StoresTheBytesOfTheFullSequenceOnceWhenNothingChanged) {
+  const std::vector<std::string> glossaries = {
+      Fruit_Full,
+      Fruit_Condensed,
+      // Comments, an unknown section, a repeated entry, an include, and line
+      // ends of every kind without one at the end: the text saved is not the
+      // file's bytes.
+      "[Glossary fruit 9 3]\n; a comment\r[Note]\r\nx\ty\r\n[Phrases]\nty\tthank you\n"
+      "{3 1} ty\tthank you\r\n2go\tto go\r\n[Words]\r\n{10} b\tbanana\ra\tapple\r\n"
+      "{5} 1st\tfirst\r\n[end]\r\n[include common]",
+  };
+  for (const std::string& glossary : glossaries) {
+    for (const auto& [ini, form] :
+         {std::pair{"", Write_Form::Condensed}, std::pair{Full_Settings, Write_Form::Full}}) {
+      SCOPED_TRACE(glossary + ini);
+      const Close_Outcome full = Run(glossary, std::nullopt, ini);
+      const Close_Outcome prepared = Run(glossary, form, ini);
+      EXPECT_TRUE(Rebuilt_At_Close(full));
+      EXPECT_FALSE(Rebuilt_At_Close(prepared)) << prepared;
+      EXPECT_EQ(prepared.phases, std::vector<std::string>{"Saving view.glo"});
+      EXPECT_TRUE(full.messages.empty());
+      // Everything but the close's own phases is the same.
+      Close_Outcome same = prepared;
+      same.phases = full.phases;
+      EXPECT_EQ(same, full);
+    }
+  }
+}
+
+TEST_F(ViewerDocumentPreparedClose, RunsTheFullSequenceAfterAChangeAnotherFormOrAMessage) {
+  struct Case {
+    const char* name;
+    std::string glossary;
+    std::optional<Write_Form> prepared;
+    const char* ini;
+    std::function<void(Viewer_Document&)> change;
+    std::size_t messages;
+  };
+  const std::vector<Case> cases = {
+      {"an entry deleted", Fruit_Full, Write_Form::Condensed, "",
+       [](Viewer_Document& d) { d.Delete(1); }, 0},
+      {"an entry added", Fruit_Full, Write_Form::Full, Full_Settings,
+       [](Viewer_Document& d) { d.Add("ab", "about"); }, 0},
+      {"an entry edited", Fruit_Condensed, Write_Form::Condensed, "",
+       [](Viewer_Document& d) { d.Edit(2, "bn", "banana"); }, 0},
+      {"the settings changed while the viewer was up",
+       Fruit_Full,
+       Write_Form::Condensed,
+       Full_Settings,
+       {},
+       0},
+      // The builder's empty-glossary message, once, as the full sequence shows it.
+      {"no title, word or phrase",
+       "x\r\n[include other.glo]\r\n[end]\r\n",
+       Write_Form::Condensed,
+       "",
+       {},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Close_Outcome full = Run(c.glossary, std::nullopt, c.ini, c.change);
+    const Close_Outcome prepared = Run(c.glossary, c.prepared, c.ini, c.change);
+    EXPECT_TRUE(Rebuilt_At_Close(prepared) || c.messages > 0) << prepared;
+    EXPECT_EQ(prepared, full);
+    EXPECT_EQ(full.messages.size(), c.messages) << full;
+  }
+}
+
+TEST_F(ViewerDocumentPreparedClose, AsksTheReadOnlyQuestionAsTheFullSequenceDoes) {
+  for (const Answer answer : {Answer::Ok, Answer::Cancel}) {
+    SCOPED_TRACE(answer == Answer::Ok ? "OK" : "Cancel");
+    const auto read_only = [answer, this](Scripted_UI& ui) {
+      test::Set_Read_Only(Path(), true);
+      ui.Answer_Next(answer);
+    };
+    const Close_Outcome full = Run(Fruit_Full, std::nullopt, "", {}, read_only);
+    const Close_Outcome prepared = Run(Fruit_Full, Write_Form::Condensed, "", {}, read_only);
+    EXPECT_FALSE(Rebuilt_At_Close(prepared));
+    Close_Outcome same = prepared;
+    same.phases = full.phases;
+    EXPECT_EQ(same, full);
+    ASSERT_EQ(full.messages.size(), 1u);
+    EXPECT_EQ(full.path, answer == Answer::Ok ? Path() : dir_.File("view2.glo"));
+    EXPECT_EQ(full.bytes, Fruit_Condensed);
+  }
+}
+
+TEST_F(ViewerDocumentPreparedClose, ADiskWithRoomForTheTextOnlyEndsAsTheFullSequence) {
+  // The rebuilt full form does not fit, the saved text does: the text is
+  // saved, and the rebuild says why it could not store its result.
+  const auto limit = [](std::string_view text) {
+    return std::make_shared<test::File_Size_Limit>(text.size() + 10);
+  };
+  ASSERT_LT(Fruit_Condensed.size() + 10, Fruit_Full.size());
+  std::shared_ptr<test::File_Size_Limit> full_limit;
+  const Close_Outcome full = Run(Fruit_Condensed, std::nullopt, Full_Settings, {},
+                                 [&](Scripted_UI&) { full_limit = limit(Fruit_Condensed); });
+  full_limit.reset();
+  std::shared_ptr<test::File_Size_Limit> prepared_limit;
+  const Close_Outcome prepared =
+      Run(Fruit_Condensed, Write_Form::Full, Full_Settings, {},
+          [&](Scripted_UI&) { prepared_limit = limit(Fruit_Condensed); });
+  prepared_limit.reset();
+  EXPECT_EQ(prepared, full);
+  ASSERT_EQ(full.messages.size(), 1u);
+  EXPECT_NE(full.messages[0].find("could not be rebuilt"), std::string::npos);
+  EXPECT_EQ(full.bytes, Fruit_Condensed);
+}
+
+TEST_F(ViewerDocumentPreparedClose, AFileTheUserCannotMakeWritableGetsOneQuestionAsBefore) {
+  // A read-only glossary of another user in a folder the user may write: OK
+  // cannot make it writable, and the close says so after one question.
+  Write_File(dir_.File("RARUDADE.INI"), "");
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir_.Path(), perms::all);
+  std::filesystem::permissions(dir_.File("RARUDADE.INI"), perms::all);
+  if (!test::Can_Change_User()) GTEST_SKIP() << "needs root to become another user";
+  std::vector<std::string> reports;
+  for (const std::optional<Write_Form> prepare :
+       {std::optional<Write_Form>{}, std::optional{Write_Form::Condensed}}) {
+    Write_File(Path(), Fruit_Full);
+    std::filesystem::permissions(Path(),
+                                 perms::owner_read | perms::group_read | perms::others_read);
+    const test::Child_Result child =
+        test::Run_As_User(test::Nobody_Uid, test::Nobody_Gid, [&]() -> std::string {
+          Scripted_UI ui;
+          ui.Answer_Next(Answer::Ok);
+          ui.Choose_Next(std::nullopt);
+          Settings_File settings(dir_.File("RARUDADE.INI"), dir_.Path());
+          Settings_File chooser_settings(dir_.File("chooser.ini"), dir_.Path());
+          Full_Base_file chooser(ui, chooser_settings, nullptr, Choosers::Glossary_Save);
+          std::optional<Viewer_Document> document =
+              Viewer_Document::Open(ui, Path(), "en", prepare);
+          if (!document) return "did not open";
+          std::string path = Path();
+          std::string report = document->Close(ui, settings, chooser, path) ? "closed" : "kept";
+          report += " as " + path + ";";
+          for (const Recorded_Message& message : ui.Messages()) report += " [" + message.text + "]";
+          if (ui.Unused_Answers() != 0) report += " (an answer left)";
+          return report;
+        });
+    EXPECT_TRUE(child.started);
+    EXPECT_EQ(child.signal, 0);
+    reports.push_back(child.report);
+    EXPECT_EQ(Read_File(Path()), Fruit_Full);
+  }
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1], reports[0]);
+  EXPECT_NE(reports[0].find("kept as " + Path()), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("read-only.\r\n"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("cannot be saved as"), std::string::npos) << reports[0];
+}
+
+// The threads of this process.
+std::size_t Thread_Count() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(ViewerDocumentPreparedClose, ADocumentDestroyedUnclosedEndsItsPreparation) {
+  // Large enough that the preparation still runs when the document goes.
+  std::string glossary = "[Glossary big]\r\n[Phrases]\r\n";
+  for (int i = 0; i < 200000; ++i) {
+    glossary += "s" + std::to_string(i) + "\tphrase number " + std::to_string(i) + "\r\n";
+  }
+  glossary += "[end]\r\n";
+  Write_File(Path(), glossary);
+  const std::size_t threads = Thread_Count();
+  bool was_running = false;
+  {
+    std::optional<Viewer_Document> document =
+        Viewer_Document::Open(ui_, Path(), "en", Write_Form::Condensed);
+    ASSERT_TRUE(document);
+    was_running = document->Preparing_Close();
+    // A move keeps one preparation running.
+    Viewer_Document moved = std::move(*document);
+    document.reset();
+    EXPECT_EQ(moved.Preparing_Close(), was_running);
+  }
+  EXPECT_EQ(Thread_Count(), threads);
+  EXPECT_TRUE(was_running) << "the glossary was prepared before the document went: too small";
+  EXPECT_EQ(Read_File(Path()), glossary);
+  EXPECT_TRUE(ui_.Messages().empty());
 }
 
 TEST(ViewerDocumentEditor, SuggestsSixInitials) {
