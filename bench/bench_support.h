@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/glossary_builder.h"
-#include "core/messages.h"
+#include "glossary/glossary_builder.h"
+#include "io/messages.h"
 
 namespace zz::bench {
 

@@ -63,11 +63,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/cp1252.h"
-#include "core/file_io.h"
-#include "core/glossary_builder.h"
-#include "core/letters.h"
-#include "core/palm_database.h"
+#include "text/cp1252.h"
+#include "io/file_io.h"
+#include "glossary/glossary_builder.h"
+#include "text/letters.h"
+#include "palm/palm_database.h"
 
 extern char** environ;
 

@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/file_io.h"
-#include "core/glossary_builder.h"
-#include "core/letters.h"
-#if __has_include("core/glossary_loader.h")
-#include "core/glossary_loader.h"
+#include "io/file_io.h"
+#include "glossary/glossary_builder.h"
+#include "text/letters.h"
+#if __has_include("glossary/glossary_loader.h")
+#include "glossary/glossary_loader.h"
 #define ZZ_BENCH_LOADER 1
 #endif
 

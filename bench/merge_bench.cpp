@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/file_io.h"
-#include "core/glossary_builder.h"
-#include "core/merge_session.h"
-#include "core/settings.h"
+#include "io/file_io.h"
+#include "glossary/glossary_builder.h"
+#include "app/merge_session.h"
+#include "io/settings.h"
 
 using zz::bench::Clock;
 using zz::bench::Console_UI;

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core/condenser.h"
-#include "core/file_io.h"
-#include "core/settings.h"
-#include "core/text_import.h"
+#include "glossary/condenser.h"
+#include "io/file_io.h"
+#include "io/settings.h"
+#include "glossary/text_import.h"
 
 namespace {
 

@@ -45,9 +45,9 @@
 #include <unordered_set>
 
 #include "bench_support.h"
-#include "core/glossary_builder.h"
-#include "core/settings.h"
-#include "core/viewer_document.h"
+#include "glossary/glossary_builder.h"
+#include "io/settings.h"
+#include "app/viewer_document.h"
 #include "gui/qt_ui.h"
 #include "gui/view_glossary.h"
 

@@ -41,7 +41,7 @@ endforeach()
 
 file(WRITE "${OUTPUT}" "// Made at build time from data/${manual_name}, data/pictures and
 // data/${icon_name}; do not edit.
-#include \"core/installation.h\"
+#include \"app/installation.h\"
 
 namespace zz {
 

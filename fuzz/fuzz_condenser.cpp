@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/condenser.h"
-#include "core/file_io.h"
-#include "core/streams.h"
+#include "glossary/condenser.h"
+#include "io/file_io.h"
+#include "io/streams.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

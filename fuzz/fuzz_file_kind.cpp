@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_io.h"
-#include "core/file_kind.h"
+#include "io/file_io.h"
+#include "app/file_kind.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/glossary_loader.h"
+#include "glossary/glossary_loader.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

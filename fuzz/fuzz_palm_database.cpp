@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/errors.h"
-#include "core/file_io.h"
-#include "core/palm_database.h"
+#include "io/errors.h"
+#include "io/file_io.h"
+#include "palm/palm_database.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/glossary_builder.h"
-#include "core/pdb_import.h"
+#include "glossary/glossary_builder.h"
+#include "palm/pdb_import.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/rtf_text.h"
+#include "palm/rtf_text.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/file_io.h"
-#include "core/glossary_builder.h"
-#include "core/palm_database.h"
-#include "core/scriblet_import.h"
+#include "io/errors.h"
+#include "io/file_io.h"
+#include "glossary/glossary_builder.h"
+#include "palm/palm_database.h"
+#include "palm/scriblet_import.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/settings.h"
+#include "io/settings.h"
 #include "fuzz_support.h"
 
 namespace {

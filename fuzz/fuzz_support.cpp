@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/file_io.h"
+#include "io/file_io.h"
 
 namespace zz::fuzz {
 

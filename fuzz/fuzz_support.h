@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/messages.h"
+#include "io/messages.h"
 
 namespace zz::fuzz {
 

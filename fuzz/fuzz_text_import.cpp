@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_io.h"
-#include "core/glossary_loader.h"
-#include "core/letters.h"
-#include "core/text_encoding.h"
-#include "core/text_import.h"
+#include "io/file_io.h"
+#include "glossary/glossary_loader.h"
+#include "text/letters.h"
+#include "text/text_encoding.h"
+#include "glossary/text_import.h"
 #include "fuzz_support.h"
 
 namespace {

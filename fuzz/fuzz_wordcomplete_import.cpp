@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/file_io.h"
-#include "core/palm_database.h"
-#include "core/wordcomplete_import.h"
+#include "io/file_io.h"
+#include "palm/palm_database.h"
+#include "palm/wordcomplete_import.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "core/cp1252.h"
-#include "core/errors.h"
-#include "core/glossary_pdb.h"
+#include "text/cp1252.h"
+#include "io/errors.h"
+#include "palm/glossary_pdb.h"
 
 namespace zz::cli {
 

@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "core/palm_database.h"
+#include "palm/palm_database.h"
 
 namespace zz::cli {
 

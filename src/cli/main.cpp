@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "core/file_io.h"
-#include "core/installation.h"
-#include "core/settings.h"
+#include "io/file_io.h"
+#include "app/installation.h"
+#include "io/settings.h"
 
 int main(int argc, char** argv) {
   zz::Remove_Temporary_Files_On_Signals();

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/messages.h"
+#include "io/messages.h"
 
 namespace zz::cli {
 

@@ -14,8 +14,8 @@
 #include <functional>
 #include <utility>
 
-#include "core/cp1252.h"
-#include "core/viewer_document.h"
+#include "text/cp1252.h"
+#include "app/viewer_document.h"
 #include "gui/colours.h"
 
 namespace zz::gui {

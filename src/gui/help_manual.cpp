@@ -2,7 +2,7 @@
 
 #include <QDesktopServices>
 
-#include "core/file_io.h"
+#include "io/file_io.h"
 #include "gui/qt_ui.h"
 
 namespace zz::gui {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/installation.h"
-#include "core/messages.h"
-#include "core/settings.h"
+#include "app/installation.h"
+#include "io/messages.h"
+#include "io/settings.h"
 #include "gui/main_form.h"
 
 namespace zz::gui {

@@ -2,9 +2,9 @@
 // standard ones, such as -platform, still apply).
 #include <QApplication>
 
-#include "core/file_io.h"
-#include "core/installation.h"
-#include "core/settings.h"
+#include "io/file_io.h"
+#include "app/installation.h"
+#include "io/settings.h"
 #include "gui/importer.h"
 #include "gui/qt_ui.h"
 

@@ -15,9 +15,9 @@
 #include <QUrl>
 #include <utility>
 
-#include "core/file_io.h"
-#include "core/installation.h"
-#include "core/string_table.h"
+#include "io/file_io.h"
+#include "app/installation.h"
+#include "io/string_table.h"
 #include "gui/about_form.h"
 #include "gui/colours.h"
 #include "gui/help_manual.h"

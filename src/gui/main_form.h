@@ -21,9 +21,9 @@
 #include <optional>
 #include <string>
 
-#include "core/main_commands.h"
-#include "core/messages.h"
-#include "core/settings.h"
+#include "app/main_commands.h"
+#include "io/messages.h"
+#include "io/settings.h"
 #include "gui/hint_timing.h"
 
 class QDragEnterEvent;

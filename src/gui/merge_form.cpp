@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/installation.h"
-#include "core/string_table.h"
+#include "io/file_io.h"
+#include "app/installation.h"
+#include "io/string_table.h"
 #include "gui/colours.h"
 #include "gui/help_manual.h"
 #include "gui/qt_ui.h"

@@ -22,9 +22,9 @@
 #include <string_view>
 #include <utility>
 
-#include "core/merge_session.h"
-#include "core/messages.h"
-#include "core/settings.h"
+#include "app/merge_session.h"
+#include "io/messages.h"
+#include "io/settings.h"
 #include "gui/hint_timing.h"
 
 class QAction;

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "core/file_chooser.h"
+#include "app/file_chooser.h"
 
 namespace zz::gui {
 

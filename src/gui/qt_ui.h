@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/messages.h"
+#include "io/messages.h"
 
 class QProgressDialog;
 class QWidget;

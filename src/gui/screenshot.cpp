@@ -32,8 +32,8 @@
 #include <string>
 #include <utility>
 
-#include "core/installation.h"
-#include "core/settings.h"
+#include "app/installation.h"
+#include "io/settings.h"
 #include "gui/importer.h"
 #include "gui/merge_form.h"
 #include "gui/qt_ui.h"

@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "core/condenser.h"
-#include "core/file_chooser.h"
-#include "core/viewer_document.h"
+#include "glossary/condenser.h"
+#include "app/file_chooser.h"
+#include "app/viewer_document.h"
 #include "gui/qt_ui.h"
 
 namespace zz::gui {

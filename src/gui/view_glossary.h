@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/messages.h"
-#include "core/settings.h"
+#include "io/messages.h"
+#include "io/settings.h"
 #include "gui/viewer_form.h"
 
 class QWidget;

@@ -22,9 +22,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/cp1252.h"
-#include "core/paths.h"
-#include "core/string_table.h"
+#include "text/cp1252.h"
+#include "io/paths.h"
+#include "io/string_table.h"
 #include "gui/colours.h"
 #include "gui/qt_ui.h"
 #include "gui/widget_helpers.h"

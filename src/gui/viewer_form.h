@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/viewer_document.h"
+#include "app/viewer_document.h"
 #include "gui/editor_form.h"
 #include "gui/hint_timing.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "core/installation.h"
+#include "app/installation.h"
 #include "support/temp_dir.h"
 
 namespace zz::cli {

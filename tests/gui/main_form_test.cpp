@@ -20,8 +20,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/file_io.h"
-#include "core/installation.h"
+#include "io/file_io.h"
+#include "app/installation.h"
 #include "gui/about_form.h"
 #include "gui/help_manual.h"
 #include "gui/importer.h"

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/folder_chooser.h"
-#include "core/merge_session.h"
-#include "core/string_table.h"
+#include "io/file_io.h"
+#include "app/folder_chooser.h"
+#include "app/merge_session.h"
+#include "io/string_table.h"
 #include "gui/colours.h"
 #include "gui/importer.h"
 #include "gui/modal_window.h"

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/viewer_document.h"
+#include "io/file_io.h"
+#include "app/viewer_document.h"
 #include "gui/editor_form.h"
 #include "gui/importer.h"
 #include "gui/modal_window.h"

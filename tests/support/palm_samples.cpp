@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/palm_database.h"
+#include "palm/palm_database.h"
 
 namespace zz::test {
 

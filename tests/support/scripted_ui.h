@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/messages.h"
+#include "io/messages.h"
 
 namespace zz::test {
 

@@ -1,13 +1,13 @@
-#include "core/commands.h"
+#include "app/commands.h"
 
 #include <exception>
 #include <new>
 #include <stdexcept>
 
-#include "core/condenser.h"
-#include "core/errors.h"
-#include "core/file_io.h"
-#include "core/pdb_export.h"
+#include "glossary/condenser.h"
+#include "io/errors.h"
+#include "io/file_io.h"
+#include "palm/pdb_export.h"
 
 namespace zz {
 

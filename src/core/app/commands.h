@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/glossary_builder.h"
-#include "core/import_notes.h"
-#include "core/messages.h"
-#include "core/settings.h"
+#include "glossary/glossary_builder.h"
+#include "glossary/import_notes.h"
+#include "io/messages.h"
+#include "io/settings.h"
 
 namespace zz {
 

@@ -1,10 +1,10 @@
-#include "core/file_chooser.h"
+#include "app/file_chooser.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "core/paths.h"
-#include "core/string_table.h"
+#include "io/paths.h"
+#include "io/string_table.h"
 
 namespace zz {
 

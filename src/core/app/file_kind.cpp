@@ -1,16 +1,16 @@
-#include "core/file_kind.h"
+#include "app/file_kind.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/file_io.h"
-#include "core/glossary_format.h"
-#include "core/glossary_pdb.h"
-#include "core/palm_database.h"
-#include "core/scriblet_import.h"
-#include "core/text_encoding.h"
-#include "core/wordcomplete_import.h"
+#include "io/errors.h"
+#include "io/file_io.h"
+#include "glossary/glossary_format.h"
+#include "palm/glossary_pdb.h"
+#include "palm/palm_database.h"
+#include "palm/scriblet_import.h"
+#include "text/text_encoding.h"
+#include "palm/wordcomplete_import.h"
 
 namespace zz {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/messages.h"
+#include "io/messages.h"
 
 namespace zz {
 

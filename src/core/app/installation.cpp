@@ -1,4 +1,4 @@
-#include "core/installation.h"
+#include "app/installation.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/file_io.h"
-#include "core/paths.h"
+#include "io/file_io.h"
+#include "io/paths.h"
 
 namespace zz {
 

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/messages.h"
-#include "core/settings.h"
+#include "io/messages.h"
+#include "io/settings.h"
 
 namespace zz {
 

@@ -1,13 +1,13 @@
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 
-#include "core/condenser.h"
-#include "core/file_io.h"
-#include "core/glossary_builder.h"
-#include "core/paths.h"
-#include "core/pdb_import.h"
-#include "core/scriblet_import.h"
-#include "core/text_import.h"
-#include "core/wordcomplete_import.h"
+#include "glossary/condenser.h"
+#include "io/file_io.h"
+#include "glossary/glossary_builder.h"
+#include "io/paths.h"
+#include "palm/pdb_import.h"
+#include "palm/scriblet_import.h"
+#include "glossary/text_import.h"
+#include "palm/wordcomplete_import.h"
 
 namespace zz {
 

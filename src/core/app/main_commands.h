@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
-#include "core/commands.h"
-#include "core/file_chooser.h"
-#include "core/file_kind.h"
-#include "core/messages.h"
-#include "core/settings.h"
+#include "app/commands.h"
+#include "app/file_chooser.h"
+#include "app/file_kind.h"
+#include "io/messages.h"
+#include "io/settings.h"
 
 namespace zz {
 

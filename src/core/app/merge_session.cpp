@@ -1,4 +1,4 @@
-#include "core/merge_session.h"
+#include "app/merge_session.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,13 +10,13 @@
 #include <optional>
 #include <system_error>
 
-#include "core/cp1252.h"
-#include "core/file_chooser.h"
-#include "core/file_io.h"
-#include "core/folder_chooser.h"
-#include "core/glossary_loader.h"
-#include "core/paths.h"
-#include "core/streams.h"
+#include "text/cp1252.h"
+#include "app/file_chooser.h"
+#include "io/file_io.h"
+#include "app/folder_chooser.h"
+#include "glossary/glossary_loader.h"
+#include "io/paths.h"
+#include "io/streams.h"
 
 namespace zz {
 

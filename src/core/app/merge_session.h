@@ -28,10 +28,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/collation.h"
-#include "core/commands.h"
-#include "core/messages.h"
-#include "core/settings.h"
+#include "text/collation.h"
+#include "app/commands.h"
+#include "io/messages.h"
+#include "io/settings.h"
 
 namespace zz {
 

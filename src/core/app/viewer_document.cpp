@@ -1,4 +1,4 @@
-#include "core/viewer_document.h"
+#include "app/viewer_document.h"
 
 #include <algorithm>
 #include <array>
@@ -8,15 +8,15 @@
 #include <system_error>
 #include <utility>
 
-#include "core/collation.h"
-#include "core/condenser.h"
-#include "core/file_io.h"
-#include "core/glossary_format.h"
-#include "core/glossary_loader.h"
-#include "core/glossary_scanner.h"
-#include "core/letters.h"
-#include "core/paths.h"
-#include "core/streams.h"
+#include "text/collation.h"
+#include "glossary/condenser.h"
+#include "io/file_io.h"
+#include "glossary/glossary_format.h"
+#include "glossary/glossary_loader.h"
+#include "glossary/glossary_scanner.h"
+#include "text/letters.h"
+#include "io/paths.h"
+#include "io/streams.h"
 
 namespace zz {
 

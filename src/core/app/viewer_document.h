@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/file_chooser.h"
-#include "core/glossary_builder.h"
-#include "core/messages.h"
-#include "core/settings.h"
+#include "app/file_chooser.h"
+#include "glossary/glossary_builder.h"
+#include "io/messages.h"
+#include "io/settings.h"
 
 namespace zz {
 

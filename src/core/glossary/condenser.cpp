@@ -1,10 +1,10 @@
-#include "core/condenser.h"
+#include "glossary/condenser.h"
 
 #include <optional>
 #include <utility>
 
-#include "core/file_io.h"
-#include "core/streams.h"
+#include "io/file_io.h"
+#include "io/streams.h"
 
 namespace zz {
 

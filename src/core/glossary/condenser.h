@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/glossary_builder.h"
-#include "core/glossary_scanner.h"
-#include "core/messages.h"
-#include "core/settings.h"
+#include "glossary/glossary_builder.h"
+#include "glossary/glossary_scanner.h"
+#include "io/messages.h"
+#include "io/settings.h"
 
 namespace zz {
 

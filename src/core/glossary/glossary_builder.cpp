@@ -1,4 +1,4 @@
-#include "core/glossary_builder.h"
+#include "glossary/glossary_builder.h"
 
 #include <absl/container/flat_hash_set.h>
 #include <absl/hash/hash.h>
@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/condenser.h"
-#include "core/glossary_format.h"
-#include "core/letters.h"
-#include "core/streams.h"
+#include "glossary/condenser.h"
+#include "glossary/glossary_format.h"
+#include "text/letters.h"
+#include "io/streams.h"
 
 namespace zz {
 

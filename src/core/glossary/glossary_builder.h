@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/messages.h"
-#include "core/streams.h"
+#include "io/messages.h"
+#include "io/streams.h"
 
 namespace zz {
 

@@ -1,13 +1,13 @@
-#include "core/glossary_format.h"
+#include "glossary/glossary_format.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
 
-#include "core/cp1252.h"
-#include "core/letters.h"
-#include "core/paths.h"
-#include "core/streams.h"
+#include "text/cp1252.h"
+#include "text/letters.h"
+#include "io/paths.h"
+#include "io/streams.h"
 
 namespace zz {
 

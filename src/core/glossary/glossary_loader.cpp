@@ -1,13 +1,13 @@
-#include "core/glossary_loader.h"
+#include "glossary/glossary_loader.h"
 
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "core/file_io.h"
-#include "core/glossary_builder.h"
-#include "core/glossary_format.h"
-#include "core/glossary_scanner.h"
+#include "io/file_io.h"
+#include "glossary/glossary_builder.h"
+#include "glossary/glossary_format.h"
+#include "glossary/glossary_scanner.h"
 
 namespace zz {
 

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "core/glossary_builder.h"
-#include "core/messages.h"
+#include "glossary/glossary_builder.h"
+#include "io/messages.h"
 
 namespace zz {
 

@@ -1,11 +1,11 @@
-#include "core/glossary_scanner.h"
+#include "glossary/glossary_scanner.h"
 
 #include <exception>
 #include <new>
 #include <optional>
 #include <utility>
 
-#include "core/streams.h"
+#include "io/streams.h"
 
 namespace zz {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/glossary_format.h"
-#include "core/messages.h"
+#include "glossary/glossary_format.h"
+#include "io/messages.h"
 
 namespace zz {
 

@@ -1,12 +1,12 @@
-#include "core/text_import.h"
+#include "glossary/text_import.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/glossary_format.h"
-#include "core/letters.h"
-#include "core/text_encoding.h"
+#include "io/file_io.h"
+#include "glossary/glossary_format.h"
+#include "text/letters.h"
+#include "text/text_encoding.h"
 
 namespace zz {
 

@@ -28,10 +28,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/glossary_builder.h"
-#include "core/import_notes.h"
-#include "core/letters.h"
-#include "core/messages.h"
+#include "glossary/glossary_builder.h"
+#include "glossary/import_notes.h"
+#include "text/letters.h"
+#include "io/messages.h"
 
 namespace zz {
 

@@ -1,10 +1,10 @@
-#include "core/messages.h"
+#include "io/messages.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
-#include "core/string_table.h"
+#include "io/string_table.h"
 
 namespace zz {
 

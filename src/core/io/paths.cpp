@@ -1,4 +1,4 @@
-#include "core/paths.h"
+#include "io/paths.h"
 
 namespace zz {
 

@@ -1,4 +1,4 @@
-#include "core/settings.h"
+#include "io/settings.h"
 
 // The build of SimpleIni that the system provides was made with its ICU
 // converter; the same setting here gives the same class as its library.
@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/paths.h"
+#include "io/file_io.h"
+#include "io/paths.h"
 
 namespace zz {
 

@@ -1,4 +1,4 @@
-#include "core/streams.h"
+#include "io/streams.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <new>
 
-#include "core/file_io.h"
-#include "core/paths.h"
-#include "core/string_table.h"
+#include "io/file_io.h"
+#include "io/paths.h"
+#include "io/string_table.h"
 
 namespace zz {
 

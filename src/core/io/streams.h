@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/messages.h"
+#include "io/messages.h"
 
 namespace zz {
 

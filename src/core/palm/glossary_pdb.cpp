@@ -1,17 +1,17 @@
-#include "core/glossary_pdb.h"
+#include "palm/glossary_pdb.h"
 
 #include <algorithm>
 #include <limits>
 #include <numeric>
 #include <utility>
 
-#include "core/streams.h"
-#include "core/collation.h"
-#include "core/cp1252.h"
-#include "core/errors.h"
-#include "core/letters.h"
-#include "core/paths.h"
-#include "core/rtf_text.h"
+#include "io/streams.h"
+#include "text/collation.h"
+#include "text/cp1252.h"
+#include "io/errors.h"
+#include "text/letters.h"
+#include "io/paths.h"
+#include "palm/rtf_text.h"
 
 namespace zz {
 

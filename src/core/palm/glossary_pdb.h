@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/messages.h"
-#include "core/palm_database.h"
+#include "io/messages.h"
+#include "palm/palm_database.h"
 
 namespace zz {
 

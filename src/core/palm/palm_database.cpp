@@ -1,4 +1,4 @@
-#include "core/palm_database.h"
+#include "palm/palm_database.h"
 
 #include <cerrno>
 #include <chrono>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <utility>
 
-#include "core/errors.h"
-#include "core/file_io.h"
+#include "io/errors.h"
+#include "io/file_io.h"
 
 namespace zz {
 

@@ -1,11 +1,11 @@
-#include "core/pdb_export.h"
+#include "palm/pdb_export.h"
 
 #include <utility>
 
-#include "core/file_io.h"
-#include "core/glossary_format.h"
-#include "core/glossary_pdb.h"
-#include "core/glossary_scanner.h"
+#include "io/file_io.h"
+#include "glossary/glossary_format.h"
+#include "palm/glossary_pdb.h"
+#include "glossary/glossary_scanner.h"
 
 namespace zz {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/messages.h"
+#include "io/messages.h"
 
 namespace zz {
 

@@ -1,10 +1,10 @@
-#include "core/pdb_import.h"
+#include "palm/pdb_import.h"
 
 #include <string>
 
-#include "core/glossary_pdb.h"
-#include "core/palm_database.h"
-#include "core/pdb_import_common.h"
+#include "palm/glossary_pdb.h"
+#include "palm/palm_database.h"
+#include "palm/pdb_import_common.h"
 
 namespace zz {
 

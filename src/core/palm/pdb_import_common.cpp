@@ -1,8 +1,8 @@
-#include "core/pdb_import_common.h"
+#include "palm/pdb_import_common.h"
 
-#include "core/errors.h"
-#include "core/pdb_import.h"
-#include "core/text_import.h"
+#include "io/errors.h"
+#include "palm/pdb_import.h"
+#include "glossary/text_import.h"
 
 namespace zz {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/glossary_builder.h"
-#include "core/messages.h"
-#include "core/palm_database.h"
+#include "glossary/glossary_builder.h"
+#include "io/messages.h"
+#include "palm/palm_database.h"
 
 namespace zz {
 

@@ -1,4 +1,4 @@
-#include "core/rtf_text.h"
+#include "palm/rtf_text.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 namespace zz {
 

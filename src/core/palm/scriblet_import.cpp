@@ -1,11 +1,11 @@
-#include "core/scriblet_import.h"
+#include "palm/scriblet_import.h"
 
 #include <cstdint>
 
-#include "core/errors.h"
-#include "core/letters.h"
-#include "core/pdb_import_common.h"
-#include "core/text_import.h"
+#include "io/errors.h"
+#include "text/letters.h"
+#include "palm/pdb_import_common.h"
+#include "glossary/text_import.h"
 
 namespace zz {
 

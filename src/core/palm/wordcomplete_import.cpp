@@ -1,8 +1,8 @@
-#include "core/wordcomplete_import.h"
+#include "palm/wordcomplete_import.h"
 
-#include "core/errors.h"
-#include "core/letters.h"
-#include "core/pdb_import_common.h"
+#include "io/errors.h"
+#include "text/letters.h"
+#include "palm/pdb_import_common.h"
 
 namespace zz {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/glossary_builder.h"
-#include "core/messages.h"
+#include "glossary/glossary_builder.h"
+#include "io/messages.h"
 
 namespace zz {
 

@@ -1,4 +1,4 @@
-#include "core/collation.h"
+#include "text/collation.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 namespace zz {
 

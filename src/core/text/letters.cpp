@@ -1,4 +1,4 @@
-#include "core/letters.h"
+#include "text/letters.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/cp1252.h"
+#include "text/cp1252.h"
 
 namespace zz {
 

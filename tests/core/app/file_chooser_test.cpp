@@ -1,4 +1,4 @@
-#include "core/file_chooser.h"
+#include "app/file_chooser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/file_kind.h"
+#include "app/file_kind.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/file_io.h"
-#include "core/palm_database.h"
+#include "io/file_io.h"
+#include "palm/palm_database.h"
 #include "support/child_process.h"
 #include "support/palm_samples.h"
 #include "support/temp_dir.h"

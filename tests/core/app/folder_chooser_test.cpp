@@ -1,4 +1,4 @@
-#include "core/folder_chooser.h"
+#include "app/folder_chooser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/installation.h"
+#include "app/installation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "core/main_commands.h"
+#include "app/main_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
 
-#include "core/file_io.h"
-#include "core/merge_session.h"
+#include "io/file_io.h"
+#include "app/merge_session.h"
 #include "support/file_size_limit.h"
 #include "support/glossary_text.h"
 #include "support/palm_samples.h"

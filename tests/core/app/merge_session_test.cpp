@@ -1,4 +1,4 @@
-#include "core/merge_session.h"
+#include "app/merge_session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/string_table.h"
+#include "io/file_io.h"
+#include "io/string_table.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

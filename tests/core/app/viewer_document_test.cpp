@@ -1,4 +1,4 @@
-#include "core/viewer_document.h"
+#include "app/viewer_document.h"
 
 #include <gtest/gtest.h>
 #include <unicode/coll.h>
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/cp1252.h"
-#include "core/file_io.h"
-#include "core/streams.h"
+#include "text/cp1252.h"
+#include "io/file_io.h"
+#include "io/streams.h"
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/glossary_text.h"

@@ -1,4 +1,4 @@
-#include "core/glossary_format.h"
+#include "glossary/glossary_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/glossary_loader.h"
+#include "glossary/glossary_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
+#include "io/file_io.h"
 #include "support/file_size_limit.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"

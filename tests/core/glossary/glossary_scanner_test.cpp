@@ -1,4 +1,4 @@
-#include "core/glossary_scanner.h"
+#include "glossary/glossary_scanner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/text_import.h"
+#include "glossary/text_import.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
+#include "io/file_io.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

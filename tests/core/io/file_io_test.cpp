@@ -1,4 +1,4 @@
-#include "core/file_io.h"
+#include "io/file_io.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "core/messages.h"
+#include "io/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "core/string_table.h"
+#include "io/string_table.h"
 #include "support/scripted_ui.h"
 
 namespace zz {

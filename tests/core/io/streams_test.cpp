@@ -1,4 +1,4 @@
-#include "core/streams.h"
+#include "io/streams.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "core/file_io.h"
+#include "io/file_io.h"
 #include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/scripted_ui.h"

@@ -1,4 +1,4 @@
-#include "core/string_table.h"
+#include "io/string_table.h"
 
 #include <gtest/gtest.h>
 

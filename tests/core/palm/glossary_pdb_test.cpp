@@ -1,4 +1,4 @@
-#include "core/glossary_pdb.h"
+#include "palm/glossary_pdb.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/palm_database.h"
+#include "io/errors.h"
+#include "palm/palm_database.h"
 #include "support/temp_dir.h"
 
 namespace zz {

@@ -1,4 +1,4 @@
-#include "core/palm_database.h"
+#include "palm/palm_database.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <map>
 #include <set>
 
-#include "core/errors.h"
-#include "core/file_io.h"
+#include "io/errors.h"
+#include "io/file_io.h"
 #include "support/temp_dir.h"
 
 namespace zz {

@@ -1,4 +1,4 @@
-#include "core/pdb_export.h"
+#include "palm/pdb_export.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/glossary_pdb.h"
-#include "core/messages.h"
-#include "core/palm_database.h"
+#include "io/file_io.h"
+#include "palm/glossary_pdb.h"
+#include "io/messages.h"
+#include "palm/palm_database.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "core/pdb_import.h"
+#include "palm/pdb_import.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <tuple>
 #include <vector>
 
-#include "core/file_io.h"
-#include "core/glossary_format.h"
-#include "core/glossary_scanner.h"
-#include "core/palm_database.h"
-#include "core/pdb_export.h"
+#include "io/file_io.h"
+#include "glossary/glossary_format.h"
+#include "glossary/glossary_scanner.h"
+#include "palm/palm_database.h"
+#include "palm/pdb_export.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "core/rtf_text.h"
+#include "palm/rtf_text.h"
 
 #include <gtest/gtest.h>
 

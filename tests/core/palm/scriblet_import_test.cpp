@@ -1,4 +1,4 @@
-#include "core/scriblet_import.h"
+#include "palm/scriblet_import.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/file_io.h"
-#include "core/palm_database.h"
+#include "io/errors.h"
+#include "io/file_io.h"
+#include "palm/palm_database.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "core/wordcomplete_import.h"
+#include "palm/wordcomplete_import.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
-#include "core/file_io.h"
-#include "core/palm_database.h"
+#include "io/errors.h"
+#include "io/file_io.h"
+#include "palm/palm_database.h"
 #include "support/glossary_text.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
