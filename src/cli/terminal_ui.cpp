@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "text/cp1252.h"
+
 namespace zz::cli {
 
 namespace {
@@ -42,21 +44,6 @@ Reply Reply_Of(std::string_view reply) {
     return Reply::Refuse;
   }
   return Reply::Unknown;
-}
-
-bool Is_Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The first count characters of UTF-8 text, and their number.
-std::string_view First_Chars(std::string_view text, std::size_t count, std::size_t& chars) {
-  chars = 0;
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    if (!Is_Continuation(text[i])) {
-      if (chars == count) break;
-      ++chars;
-    }
-  }
-  return text.substr(0, i);
 }
 
 }  // namespace
@@ -101,8 +88,9 @@ void Terminal_UI::Progress(std::string_view phase, double fraction) {
       (percent == drawn_percent_ || now - drawn_at_ < Progress_Redraw)) {
     return;
   }
-  std::size_t phase_width = 0;
-  std::string line(First_Chars(phase, Progress_Phase_Width, phase_width));
+  const std::string_view shown = Utf8_Prefix(phase, Progress_Phase_Width);
+  const std::size_t phase_width = Utf8_Length(shown);
+  std::string line(shown);
   line += "  " + std::to_string(percent) + "%";
   const std::size_t width = phase_width + 2 + std::to_string(percent).size() + 1;
   err_ << '\r' << line;

@@ -32,13 +32,13 @@ constexpr int Not_A_Glossary = 251;      // " is not a glossary file or is empty
 constexpr std::string_view Ellipsis = "\xE2\x80\xA6";  // U+2026 in UTF-8
 
 // Holds back the messages of a step that works on the merge's temporary
-// file, whose name means nothing to the person; questions and cursors go
-// through, and so does progress, its phases naming the temporary file (by
+// file, whose name means nothing to the person; questions, cursors and the
+// rest go through, progress with its phases naming the temporary file (by
 // temp_name) as "the merged glossary".
-class Held_Messages : public User_Interface {
+class Held_Messages : public Forwarding_UI {
  public:
   Held_Messages(User_Interface& ui, std::string temp_name)
-      : ui_(ui), temp_name_(std::move(temp_name)) {}
+      : Forwarding_UI(ui), temp_name_(std::move(temp_name)) {}
 
   Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
                      unsigned flags) override {
@@ -47,29 +47,26 @@ class Held_Messages : public User_Interface {
   Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
                               unsigned flags, std::string_view detail) override {
     if (Is_Question(flags)) {
-      return ui_.Detailed_Message_Box(owner, text, caption, flags, detail);
+      return Next().Detailed_Message_Box(owner, text, caption, flags, detail);
     }
     held_.push_back({owner, std::string(text), std::string(caption), flags, std::string(detail)});
     return Answer::Ok;
   }
-  void Busy_Cursor() override { ui_.Busy_Cursor(); }
-  void Arrow_Cursor() override { ui_.Arrow_Cursor(); }
-  void Update_Windows() override { ui_.Update_Windows(); }
   void Progress(std::string_view phase, double fraction) override {
     const std::size_t at = temp_name_.empty() ? std::string_view::npos : phase.find(temp_name_);
     if (at == std::string_view::npos) {
-      ui_.Progress(phase, fraction);
+      Next().Progress(phase, fraction);
       return;
     }
     std::string shown(phase);
     shown.replace(at, temp_name_.size(), "the merged glossary");
-    ui_.Progress(shown, fraction);
+    Next().Progress(shown, fraction);
   }
 
   // Shows the held messages as they were.
   void Show_All() {
     for (const Held& m : held_)
-      ui_.Detailed_Message_Box(m.owner, m.text, m.caption, m.flags, m.detail);
+      Next().Detailed_Message_Box(m.owner, m.text, m.caption, m.flags, m.detail);
     held_.clear();
   }
   // The held messages' texts, one a line, "caption: text".
@@ -90,7 +87,6 @@ class Held_Messages : public User_Interface {
     unsigned flags;
     std::string detail;
   };
-  User_Interface& ui_;
   std::string temp_name_;
   std::vector<Held> held_;
 };
@@ -105,25 +101,6 @@ bool Equal_Ignoring_Case(std::string_view a, std::string_view b) {
 
 bool Has_Glossary_Extension(std::string_view name) {
   return name.size() > 4 && Equal_Ignoring_Case(name.substr(name.size() - 4), ".glo");
-}
-
-// The number of characters of UTF-8 text: the bytes that start one.
-std::size_t Utf8_Length(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
-// The first count characters of UTF-8 text.
-std::string_view Utf8_Prefix(std::string_view text, std::size_t count) {
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      if (count == 0) break;
-      --count;
-    }
-  }
-  return text.substr(0, i);
 }
 
 // A folder as messages show it: without a trailing "/", "." for none.

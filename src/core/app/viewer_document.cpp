@@ -33,45 +33,6 @@ constexpr std::size_t Suggestion_Length = 6;
 // What a line break of the editor's memo becomes in an expansion.
 constexpr char Line_Break_Mark = '\xB6';
 
-// Passes everything on to ui and counts the message boxes, so that a caller
-// learns whether a scan that failed said why.
-class Counting_UI : public User_Interface {
- public:
-  explicit Counting_UI(User_Interface& ui) : ui_(ui) {}
-
-  Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
-                     unsigned flags) override {
-    ++messages_;
-    return ui_.Message_Box(owner, text, caption, flags);
-  }
-  void Busy_Cursor() override { ui_.Busy_Cursor(); }
-  void Arrow_Cursor() override { ui_.Arrow_Cursor(); }
-  std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override {
-    return ui_.Choose_File(dialog);
-  }
-  void Update_Windows() override { ui_.Update_Windows(); }
-  void Progress(std::string_view phase, double fraction) override { ui_.Progress(phase, fraction); }
-
-  int Messages() const { return messages_; }
-
- private:
-  User_Interface& ui_;
-  int messages_ = 0;
-};
-
-// The text of lines as Save_Lines stores it: each line followed by CR LF.
-std::string Joined_Lines(const std::vector<std::string>& lines) {
-  std::size_t total = 0;
-  for (const std::string& line : lines) total += line.size() + 2;
-  std::string text;
-  text.reserve(total);
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
 // Ends a close preparation that was asked to stop.
 struct Preparation_Stopped {};
 
@@ -370,7 +331,7 @@ std::optional<Viewer_Document> Viewer_Document::Open(User_Interface& ui, const s
   std::future<std::vector<std::string>> lines =
       std::async(std::launch::async, [&bytes, &saved_text, prepare = prepare_close.has_value()] {
         std::vector<std::string> split = Split_Lines(bytes);
-        if (prepare) saved_text = Joined_Lines(split);
+        if (prepare) saved_text = Join_Lines(split);
         return split;
       });
   Counting_UI counting(ui);

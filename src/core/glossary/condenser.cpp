@@ -56,15 +56,7 @@ std::optional<std::string> Condensed_Text(User_Interface& ui, std::string bytes,
     return std::nullopt;
   }
   context.output.emplace_back();
-  std::size_t total = 0;
-  for (const std::string& line : context.output) total += line.size() + 2;
-  std::string text;
-  text.reserve(total);
-  for (const std::string& line : context.output) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+  return Join_Lines(context.output);
 }
 
 bool Condense(User_Interface& ui, const std::string& input_path, std::string& output_path,

@@ -5,32 +5,13 @@
 #include <utility>
 
 #include "io/string_table.h"
+#include "text/cp1252.h"
 
 namespace zz {
 
 namespace {
 
 constexpr int File_Error_Text = 202;  // "Error in file: "
-
-bool Is_Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The number of characters (not bytes) of a UTF-8 text.
-std::size_t Char_Count(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return !Is_Continuation(c); }));
-}
-
-// The first count characters of a UTF-8 text.
-std::string_view First_Chars(std::string_view text, std::size_t count) {
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    if (!Is_Continuation(text[i])) {
-      if (count == 0) break;
-      --count;
-    }
-  }
-  return text.substr(0, i);
-}
 
 }  // namespace
 
@@ -59,14 +40,14 @@ Answer Show_Id_Message(User_Interface& ui, Owner owner, int text_id, int caption
 }
 
 std::string Join_Name_Message(std::string_view name, std::string_view text, bool name_first) {
-  std::size_t text_length = Char_Count(text);
+  std::size_t text_length = Utf8_Length(text);
   std::string cut_name;
-  if (Char_Count(name) + text_length < Message_Capacity) {
+  if (Utf8_Length(name) + text_length < Message_Capacity) {
     cut_name = name;
   } else {
     // Room for the text, the "..." and the terminator of the message buffer.
     std::size_t keep = Message_Capacity > text_length + 5 ? Message_Capacity - text_length - 5 : 0;
-    cut_name = First_Chars(name, keep);
+    cut_name = Utf8_Prefix(name, keep);
     cut_name += "...";
   }
   return name_first ? cut_name + std::string(text) : std::string(text) + cut_name;

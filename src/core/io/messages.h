@@ -150,6 +150,64 @@ class Quiet_UI : public User_Interface {
   void Arrow_Cursor() override {}
 };
 
+// A front end that hands every call on to another one: the base of the front
+// ends through which a step watches or changes a few calls and passes on the
+// rest.
+class Forwarding_UI : public User_Interface {
+ public:
+  explicit Forwarding_UI(User_Interface& ui) : ui_(ui) {}
+
+  Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                     unsigned flags) override {
+    return ui_.Message_Box(owner, text, caption, flags);
+  }
+  Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                              unsigned flags, std::string_view detail) override {
+    return ui_.Detailed_Message_Box(owner, text, caption, flags, detail);
+  }
+  void Busy_Cursor() override { ui_.Busy_Cursor(); }
+  void Arrow_Cursor() override { ui_.Arrow_Cursor(); }
+  std::optional<File_Choice> Choose_File(const File_Dialog& dialog) override {
+    return ui_.Choose_File(dialog);
+  }
+  std::optional<std::string> Choose_Directory(const Folder_Dialog& dialog) override {
+    return ui_.Choose_Directory(dialog);
+  }
+  void Update_Windows() override { ui_.Update_Windows(); }
+  void Progress(std::string_view phase, double fraction) override { ui_.Progress(phase, fraction); }
+
+ protected:
+  // The front end the calls go on to.
+  User_Interface& Next() const { return ui_; }
+
+ private:
+  User_Interface& ui_;
+};
+
+// Hands every call on and counts the message boxes shown, so that a caller
+// learns whether a step that failed said why (the glossary scanner shows a
+// message exactly when an error stopped the scan).
+class Counting_UI : public Forwarding_UI {
+ public:
+  using Forwarding_UI::Forwarding_UI;
+
+  Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                     unsigned flags) override {
+    ++messages_;
+    return Forwarding_UI::Message_Box(owner, text, caption, flags);
+  }
+  Answer Detailed_Message_Box(Owner owner, std::string_view text, std::string_view caption,
+                              unsigned flags, std::string_view detail) override {
+    ++messages_;
+    return Forwarding_UI::Detailed_Message_Box(owner, text, caption, flags, detail);
+  }
+
+  int Messages() const { return messages_; }
+
+ private:
+  int messages_ = 0;
+};
+
 // Shows the busy cursor for its lifetime and the arrow cursor again on every
 // path out of the scope, exceptions included.
 class Busy_Scope {

@@ -162,8 +162,7 @@ void Buffered_Text::Put_Number(std::string_view format, std::int64_t value) {
   stream_.Write(Format_Number(format, value));
 }
 
-void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::string& path) {
-  if (path.empty()) return;
+std::string Join_Lines(const std::vector<std::string>& lines) {
   std::size_t total = 0;
   for (const std::string& line : lines) total += line.size() + 2;
   std::string text;
@@ -172,7 +171,12 @@ void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::
     text += line;
     text += "\r\n";
   }
-  Save_To_File(ui, text, path);
+  return text;
+}
+
+void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::string& path) {
+  if (path.empty()) return;
+  Save_To_File(ui, Join_Lines(lines), path);
 }
 
 bool Copy_File(User_Interface& ui, std::string& destination, const std::string& source,

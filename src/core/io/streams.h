@@ -136,6 +136,9 @@ class Buffered_Text {
 // The integer formatted by a format accepted by Buffered_Text::Put_Number.
 std::string Format_Number(std::string_view format, std::int64_t value);
 
+// The lines as a text file holds them: each line followed by CR LF.
+std::string Join_Lines(const std::vector<std::string>& lines);
+
 // Stores every line followed by CR LF to path, through the read-only question
 // (which may change path). An empty path stores nothing. Throws EInOutError.
 void Save_Lines(User_Interface& ui, const std::vector<std::string>& lines, std::string& path);

@@ -30,28 +30,6 @@ class Export_Handlers : public Scan_Handlers {
   Palm_Glossary& glossary_;
 };
 
-// Passes everything on to another interface and notes whether a message was
-// shown: the scanner shows one exactly when an error stopped the scan.
-class Message_Watch : public User_Interface {
- public:
-  explicit Message_Watch(User_Interface& ui) : ui_(ui) {}
-
-  Answer Message_Box(Owner owner, std::string_view text, std::string_view caption,
-                     unsigned flags) override {
-    shown_ = true;
-    return ui_.Message_Box(owner, text, caption, flags);
-  }
-  void Busy_Cursor() override { ui_.Busy_Cursor(); }
-  void Arrow_Cursor() override { ui_.Arrow_Cursor(); }
-  void Progress(std::string_view phase, double fraction) override { ui_.Progress(phase, fraction); }
-
-  bool Shown() const { return shown_; }
-
- private:
-  User_Interface& ui_;
-  bool shown_ = false;
-};
-
 }  // namespace
 
 bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
@@ -69,11 +47,12 @@ bool Glossary_To_Pdb(User_Interface& ui, const std::string& glossary_path,
   }
   Palm_Glossary glossary(pdb_path, locale);
   Export_Handlers handlers(glossary);
-  Message_Watch watch(ui);
+  // The scanner shows a message exactly when an error stopped the scan.
+  Counting_UI watch(ui);
   Scan_Context context;
   const bool complete = Scan_Glossary(watch, std::move(bytes), glossary_path, handlers,
                                      Condenser_Digit_Limits, context);
-  if (!complete && watch.Shown()) return false;
+  if (!complete && watch.Messages() > 0) return false;
   // Counted before the save, which hands the entries on to the records.
   const std::size_t entries = glossary.Word_Count() + glossary.Phrase_Count();
   const std::string written = glossary.Save(&ui);

@@ -1,5 +1,6 @@
 #include "text/cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -112,6 +113,28 @@ std::string Utf8_To_Cp1252(std::string_view text) {
     }
   }
   return out;
+}
+
+namespace {
+
+bool Is_Utf8_Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t Utf8_Length(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !Is_Utf8_Continuation(c); }));
+}
+
+std::string_view Utf8_Prefix(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if (!Is_Utf8_Continuation(text[i])) {
+      if (count == 0) break;
+      --count;
+    }
+  }
+  return text.substr(0, i);
 }
 
 }  // namespace zz

@@ -9,6 +9,7 @@
 // U+009D, so that every byte survives the way to UTF-8 and back.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,12 @@ std::string Utf8_To_Cp1252(std::string_view text);
 // The Windows-1252 byte of the character ch; nullopt when the code page has
 // none.
 std::optional<char> Cp1252_Byte(char32_t ch);
+
+// The number of characters (not bytes) of UTF-8 text: the bytes that start
+// one, so that a cut counted in characters never splits a sequence.
+std::size_t Utf8_Length(std::string_view text);
+
+// The first count characters of UTF-8 text (all of it when it is shorter).
+std::string_view Utf8_Prefix(std::string_view text, std::size_t count);
 
 }  // namespace zz
